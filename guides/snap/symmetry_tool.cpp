@@ -171,6 +171,12 @@ bool ZnSymmetryTool::activate()
 {
     m_modesRestored = true;
     captureBrushModes();
+    // The view may have changed size while the tool was off, unheard: a
+    // picture of the old size would show the axes cut off at its edges.
+    int width = 0, height = 0;
+    guideViewSize(width, height);
+    if (ilImage* axes = m_axes.image(); axes && (axes->getXsize() != width || axes->getYsize() != height))
+        m_axes.drop();
     drawAxes();
     if (!connected) {
         m_signals.connect(*managerAsSketchToolManager(), kyRTB::bind(this, &ZnSymmetryTool::onReleased),

@@ -110,6 +110,27 @@ TEST_F(Symmetry, ARedrawShowsWhatAFirstDrawingOfTheSameAxesShows)
     EXPECT_EQ(redrawn, picturePixels(symmetry->axesImage()));
 }
 
+TEST_F(Symmetry, SwitchedOnAfterTheViewWasResizedWhileOffTheAxesFillTheNewView)
+{
+    toggle(true);
+    toggle(true);
+    ASSERT_FALSE(symmetry->isEngaged());
+    // Larger, and the canvas zoomed to cover 400 x 400 of it: the vertical
+    // axis's lower half lies beyond the old picture's edges.
+    resizeView(500, 400);
+    installGuideClients(view->clients());
+    view->zoomAt(2.0f, 0.0f, 0.0f);
+    toggle(true);
+    ASSERT_TRUE(symmetry->isEngaged());
+    ilImage* axes = symmetry->axesImage();
+    ASSERT_EQ(axes->getXsize(), 500);
+    ASSERT_EQ(axes->getYsize(), 400);
+    float x = 100.0f, y = 150.0f;
+    paint.ImageToView(&x, &y, stack);
+    ASSERT_GT(y, 200.0f);
+    EXPECT_GT(alphaAt(axes, int(x + 0.5f), int(y)), 0u) << "the vertical axis below the old picture's bottom edge";
+}
+
 TEST_F(Symmetry, ThePressOnTheCloseButtonTurnsSymmetryOffAndPaintsNothing)
 {
     toggle(true);
