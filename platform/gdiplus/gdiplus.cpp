@@ -102,8 +102,10 @@ struct CodecEntry {
     // Reads the file as it goes instead of having it read whole first; null
     // where the format's library wants the whole file image.
     Status (*decodeFile)(const FileSource&, Picture&, const DecodeLimits&);
-    // Writes the file front to back into a sink; null where the format's
-    // library makes the file in memory (and may go back over it).
+    // Hands the file to a sink itself: front to back as it is made, or made
+    // in memory (TIFF, whose library goes back over it) and handed over a
+    // piece at a time; null where the file made in memory is written to the
+    // sink at once.
     Status (*encodeTo)(const Picture&, const EncodeOptions&, ByteSink&);
 };
 
@@ -114,7 +116,7 @@ const CodecEntry kCodecs[] = {
      encodeJpeg, nullptr, nullptr},
     {ImageFormatGIF, u"Built-in GIF Codec", u"GIF", u"*.GIF", u"image/gif", decodeGif, encodeGif, nullptr, nullptr},
     {ImageFormatTIFF, u"Built-in TIFF Codec", u"TIFF", u"*.TIF;*.TIFF", u"image/tiff", decodeTiff, encodeTiff,
-     decodeTiffFile, nullptr},
+     decodeTiffFile, encodeTiffTo},
     {ImageFormatPNG, u"Built-in PNG Codec", u"PNG", u"*.PNG", u"image/png", decodePng, encodePng, nullptr, nullptr},
 };
 constexpr UINT kCodecCount = sizeof kCodecs / sizeof kCodecs[0];
