@@ -136,18 +136,20 @@ public:
 
     // Grows the stream to the file's end at once, by writing its last byte,
     // so that the writes which follow land in place instead of growing (and
-    // moving) the stream's block each time.
+    // moving) the stream's block each time. A stream that cannot grow is
+    // left where it was, as a refused write leaves it.
     bool reserve(std::uint64_t bytes) override
     {
         if (bytes == 0)
             return true;
         std::uint64_t start = 0;
+        if (m_stream->Seek(0, STREAM_SEEK_CUR, &start) != S_OK)
+            return false;
         const std::uint8_t last = 0;
         std::uint32_t done = 0;
-        return m_stream->Seek(0, STREAM_SEEK_CUR, &start) == S_OK &&
-               m_stream->Seek(std::int64_t(bytes - 1), STREAM_SEEK_CUR, nullptr) == S_OK &&
-               m_stream->Write(&last, 1, &done) == S_OK && done == 1 &&
-               m_stream->Seek(std::int64_t(start), STREAM_SEEK_SET, nullptr) == S_OK;
+        const bool grown = m_stream->Seek(std::int64_t(bytes - 1), STREAM_SEEK_CUR, nullptr) == S_OK &&
+                           m_stream->Write(&last, 1, &done) == S_OK && done == 1;
+        return m_stream->Seek(std::int64_t(start), STREAM_SEEK_SET, nullptr) == S_OK && grown;
     }
 
     bool write(const void* data, std::size_t size) override
