@@ -333,7 +333,7 @@ Status decodeTiffFrom(MemoryFile& file, Picture& out, const DecodeLimits& limits
 // gone once given back.
 bool handOverGivingBack(Bytes file, ByteSink& out)
 {
-    constexpr std::size_t kPiece = std::size_t(2) << 20;
+    constexpr std::size_t kPiece = std::size_t(2) << 20;  // a large page, so that whole ones are given back
     if (!out.reserve(file.size()))
         return false;
     // Only whole pieces inside the block: the allocator keeps its records of
@@ -348,7 +348,8 @@ bool handOverGivingBack(Bytes file, ByteSink& out)
         done += n;
         const std::uintptr_t end = (start + done) & ~std::uintptr_t(kPiece - 1);
         if (giveBack && end > givenBack) {
-            (void)::madvise(reinterpret_cast<void*>(givenBack), end - givenBack, MADV_DONTNEED);  // refused: kept
+            // Refused, the pages stay until the file is freed: only memory.
+            (void)::madvise(reinterpret_cast<void*>(givenBack), end - givenBack, MADV_DONTNEED);
             givenBack = end;
         }
     }
