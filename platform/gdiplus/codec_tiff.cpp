@@ -7,12 +7,15 @@
 #include "platform/gdiplus/pixel_words.h"
 #include "platform/gdiplus/read_buffer.h"
 
+#include <sys/mman.h>
 #include <tiffio.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace Gdiplus {
 
@@ -322,6 +325,37 @@ Status decodeTiffFrom(MemoryFile& file, Picture& out, const DecodeLimits& limits
     return status;
 }
 
+// Hands a finished file to a sink that copies it (a stream) a large page at
+// a time, and gives each stretch already copied back to the system. The
+// sink's block is new memory: its pages are then the ones just given back
+// instead of pages the process has never touched, whose first touch cost as
+// much as a fifth of a large encode. The file is taken, as what it held is
+// gone once given back.
+bool handOverGivingBack(Bytes file, ByteSink& out)
+{
+    constexpr std::size_t kPiece = std::size_t(2) << 20;  // a large page, so that whole ones are given back
+    if (!out.reserve(file.size()))
+        return false;
+    // Only whole pieces inside the block: the allocator keeps its records of
+    // the block just outside it.
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(file.data());
+    std::uintptr_t givenBack = (start + kPiece - 1) & ~std::uintptr_t(kPiece - 1);
+    const bool giveBack = file.capacity() >= kLargePageBlockBytes;
+    for (std::size_t done = 0; done < file.size();) {
+        const std::size_t n = std::min(kPiece, file.size() - done);
+        if (!out.write(file.data() + done, n))
+            return false;
+        done += n;
+        const std::uintptr_t end = (start + done) & ~std::uintptr_t(kPiece - 1);
+        if (giveBack && end > givenBack) {
+            // Refused, the pages stay until the file is freed: only memory.
+            (void)::madvise(reinterpret_cast<void*>(givenBack), end - givenBack, MADV_DONTNEED);
+            givenBack = end;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 Status decodeTiff(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits)
@@ -397,6 +431,20 @@ Status encodeTiff(const Picture& picture, const EncodeOptions&, Bytes& out)
             return line;
         },
         out);
+}
+
+Status encodeTiffTo(const Picture& picture, const EncodeOptions& options, ByteSink& out)
+{
+    if (Bytes* whole = out.vector())
+        return encodeTiff(picture, options, *whole);
+    // The library goes back over the file it writes (the first directory's
+    // offset, in the header, is known last), so the file is made whole in
+    // memory first.
+    Bytes file;
+    const Status status = encodeTiff(picture, options, file);
+    if (status != Ok)
+        return status;
+    return handOverGivingBack(std::move(file), out) ? Ok : Win32Error;
 }
 
 }  // namespace Gdiplus

@@ -102,8 +102,10 @@ struct CodecEntry {
     // Reads the file as it goes instead of having it read whole first; null
     // where the format's library wants the whole file image.
     Status (*decodeFile)(const FileSource&, Picture&, const DecodeLimits&);
-    // Writes the file front to back into a sink; null where the format's
-    // library makes the file in memory (and may go back over it).
+    // Hands the file to a sink itself: front to back as it is made, or made
+    // in memory (TIFF, whose library goes back over it) and handed over a
+    // piece at a time; null where the file made in memory is written to the
+    // sink at once.
     Status (*encodeTo)(const Picture&, const EncodeOptions&, ByteSink&);
 };
 
@@ -114,7 +116,7 @@ const CodecEntry kCodecs[] = {
      encodeJpeg, nullptr, nullptr},
     {ImageFormatGIF, u"Built-in GIF Codec", u"GIF", u"*.GIF", u"image/gif", decodeGif, encodeGif, nullptr, nullptr},
     {ImageFormatTIFF, u"Built-in TIFF Codec", u"TIFF", u"*.TIF;*.TIFF", u"image/tiff", decodeTiff, encodeTiff,
-     decodeTiffFile, nullptr},
+     decodeTiffFile, encodeTiffTo},
     {ImageFormatPNG, u"Built-in PNG Codec", u"PNG", u"*.PNG", u"image/png", decodePng, encodePng, nullptr, nullptr},
 };
 constexpr UINT kCodecCount = sizeof kCodecs / sizeof kCodecs[0];
@@ -134,18 +136,20 @@ public:
 
     // Grows the stream to the file's end at once, by writing its last byte,
     // so that the writes which follow land in place instead of growing (and
-    // moving) the stream's block each time.
+    // moving) the stream's block each time. A stream that cannot grow is
+    // left where it was, as a refused write leaves it.
     bool reserve(std::uint64_t bytes) override
     {
         if (bytes == 0)
             return true;
         std::uint64_t start = 0;
+        if (m_stream->Seek(0, STREAM_SEEK_CUR, &start) != S_OK)
+            return false;
         const std::uint8_t last = 0;
         std::uint32_t done = 0;
-        return m_stream->Seek(0, STREAM_SEEK_CUR, &start) == S_OK &&
-               m_stream->Seek(std::int64_t(bytes - 1), STREAM_SEEK_CUR, nullptr) == S_OK &&
-               m_stream->Write(&last, 1, &done) == S_OK && done == 1 &&
-               m_stream->Seek(std::int64_t(start), STREAM_SEEK_SET, nullptr) == S_OK;
+        const bool grown = m_stream->Seek(std::int64_t(bytes - 1), STREAM_SEEK_CUR, nullptr) == S_OK &&
+                           m_stream->Write(&last, 1, &done) == S_OK && done == 1;
+        return m_stream->Seek(std::int64_t(start), STREAM_SEEK_SET, nullptr) == S_OK && grown;
     }
 
     bool write(const void* data, std::size_t size) override

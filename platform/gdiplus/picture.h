@@ -125,6 +125,8 @@ Status encodePng(const Picture& picture, const EncodeOptions& options, Bytes& ou
 Status encodeJpeg(const Picture& picture, const EncodeOptions& options, Bytes& out);
 Status encodeGif(const Picture& picture, const EncodeOptions& options, Bytes& out);
 Status encodeTiff(const Picture& picture, const EncodeOptions& options, Bytes& out);
+// The same file handed to a sink; Win32Error when the sink refuses it.
+Status encodeTiffTo(const Picture& picture, const EncodeOptions& options, ByteSink& out);
 // The TIFF that encodeTiff writes, of `height` rows of `width` pixels
 // handed over one at a time as R, G, B, A bytes, top row first.
 Status encodeTiffRows(int width, int height, double dpiX, double dpiY, const RgbaRowSource& rowAt, Bytes& out);

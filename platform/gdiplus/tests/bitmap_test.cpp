@@ -238,7 +238,8 @@ private:
 
 // Saved into a stream after other bytes, each format writes the same file
 // as it saves by name, after them, and leaves the stream at its end; a
-// stream that cannot hold the file makes the save fail.
+// stream that cannot hold the file makes the save fail and is left where
+// it was.
 TEST_F(BitmapTest, SavingIntoAStreamWritesTheFileAfterWhatItHolds)
 {
     const int width = 301, height = 17;
@@ -262,8 +263,12 @@ TEST_F(BitmapTest, SavingIntoAStreamWritesTheFileAfterWhatItHolds)
         EXPECT_EQ(std::string("prefix"), std::string(stream.bytes.begin(), stream.bytes.begin() + 6));
         EXPECT_TRUE(std::equal(expected.begin(), expected.end(), stream.bytes.begin() + 6, stream.bytes.end()));
 
-        CappedStream small(expected.size() - 1);
+        CappedStream small(6 + expected.size() - 1);
+        ASSERT_EQ(S_OK, small.Write("prefix", 6, &done));
         EXPECT_EQ(Win32Error, bitmap->Save(&small, &format));
+        std::uint64_t left = 0;
+        ASSERT_EQ(S_OK, small.Seek(0, STREAM_SEEK_CUR, &left));
+        EXPECT_EQ(6u, left);
     }
 }
 

@@ -12,9 +12,11 @@
 using namespace Gdiplus;
 using gdiplus_test::bitmapWith;
 using gdiplus_test::patternWords;
+using gdiplus_test::pil;
 using gdiplus_test::tempFolder;
 using gdiplus_test::utf16;
 using gdiplus_test::wordsOf;
+using gdiplus_test::writeExpected;
 
 namespace {
 
@@ -55,11 +57,6 @@ std::vector<std::uint32_t> smoothWords(int width, int height)
 
 int run(const std::string& command) { return std::system(command.c_str()); }
 
-std::string pil(const std::string& arguments)
-{
-    return std::string("cd \"") + tempFolder() + "\" && /usr/bin/python3 " QM_PIL_CASES " " + arguments;
-}
-
 std::string capture(const std::string& command)
 {
     std::string out;
@@ -70,18 +67,6 @@ std::string capture(const std::string& command)
         ::pclose(pipe);
     }
     return out;
-}
-
-// Writes the words as the check script's expected-pixel file (R, G, B, A).
-void writeExpected(const std::string& path, int width, int height, const std::vector<std::uint32_t>& words)
-{
-    std::ofstream out(path, std::ios::binary);
-    const std::uint32_t size[2] = {std::uint32_t(width), std::uint32_t(height)};
-    out.write(reinterpret_cast<const char*>(size), sizeof size);
-    for (std::uint32_t w : words) {
-        const char rgba[4] = {char(w >> 16), char(w >> 8), char(w), char(w >> 24)};
-        out.write(rgba, 4);
-    }
 }
 
 std::vector<std::uint32_t> readExpected(const std::string& path, int& width, int& height)

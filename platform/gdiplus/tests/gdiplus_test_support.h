@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,24 @@ inline std::vector<std::uint32_t> wordsOf(Gdiplus::Bitmap& bitmap, Gdiplus::Pixe
             words.push_back(static_cast<const std::uint32_t*>(data.Scan0)[y * unsigned(data.Stride) / 4 + x]);
     bitmap.UnlockBits(&data);
     return words;
+}
+
+// The command that runs the PIL script with `arguments`, in tempFolder().
+inline std::string pil(const std::string& arguments)
+{
+    return std::string("cd \"") + tempFolder() + "\" && /usr/bin/python3 " QM_PIL_CASES " " + arguments;
+}
+
+// Writes the words as the PIL script's expected-pixel file (R, G, B, A).
+inline void writeExpected(const std::string& path, int width, int height, const std::vector<std::uint32_t>& words)
+{
+    std::ofstream out(path, std::ios::binary);
+    const std::uint32_t size[2] = {std::uint32_t(width), std::uint32_t(height)};
+    out.write(reinterpret_cast<const char*>(size), sizeof size);
+    for (std::uint32_t w : words) {
+        const char rgba[4] = {char(w >> 16), char(w >> 8), char(w), char(w >> 24)};
+        out.write(rgba, 4);
+    }
 }
 
 }  // namespace gdiplus_test
