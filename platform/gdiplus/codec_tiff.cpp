@@ -333,7 +333,7 @@ Status decodeTiffFrom(MemoryFile& file, Picture& out, const DecodeLimits& limits
 // gone once given back.
 bool handOverGivingBack(Bytes file, ByteSink& out)
 {
-    constexpr std::size_t kPiece = std::size_t(2) << 20;  // a large page, so that whole ones are given back
+    constexpr std::size_t kPiece = kLargePageBytes;  // so that whole large pages are given back
     if (!out.reserve(file.size()))
         return false;
     // Only whole pieces inside the block: the allocator keeps its records of

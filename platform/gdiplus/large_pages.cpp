@@ -11,8 +11,8 @@ void adviseLargePages(void* data, std::size_t bytes)
     if (!data || bytes < kLargePageBlockBytes)
         return;
     // Only whole large pages inside the block: the advice works on the
-    // mapping's page-aligned ranges, and 2 MB is the size the system uses.
-    constexpr std::uintptr_t kLargePage = std::uintptr_t(2) << 20;
+    // mapping's page-aligned ranges.
+    constexpr std::uintptr_t kLargePage = kLargePageBytes;
     const std::uintptr_t begin = (reinterpret_cast<std::uintptr_t>(data) + kLargePage - 1) & ~(kLargePage - 1);
     const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kLargePage - 1);
     if (end > begin)

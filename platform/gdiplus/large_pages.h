@@ -17,6 +17,8 @@ namespace Gdiplus {
 // (fewer address translations as it is streamed through). Nothing happens
 // when the system refuses.
 constexpr std::size_t kLargePageBlockBytes = std::size_t(4) << 20;
+// The size of the system's large page.
+constexpr std::size_t kLargePageBytes = std::size_t(2) << 20;
 void adviseLargePages(void* data, std::size_t bytes);
 
 // Reserves room for `count` elements in an empty vector, untouched, and
