@@ -6,8 +6,14 @@
 namespace {
 
 // Stack index -2, the current stack: asked for directly, as a recorded pen
-// sample is cheap enough to follow the pen only without detours.
-paintcore::LayerStack* currentStack() { return paintcore::PaintManager::Instance().GetCurrentLayerStack(); }
+// sample is cheap enough to follow the pen only without detours. The paint
+// manager is one object for the whole run: found once, not called for on
+// every sample.
+paintcore::LayerStack* currentStack()
+{
+    static paintcore::PaintManager& paint = paintcore::PaintManager::Instance();
+    return paint.GetCurrentLayerStack();
+}
 
 }  // namespace
 
@@ -25,11 +31,11 @@ void ZnPersistentLayerStackAction::handleEvent(kyActionEvent* event)
     if (id != kSimpleFloatEventId && id != kSelectEventId)
         return;
     const auto* point = static_cast<const ZnSimpleFloatEvent*>(event);
-    float x = point->x;
-    float y = point->y;
+    // Turned into the view in the event the hook receives: the position
+    // goes through memory once, not through a copy first.
+    ZnSimpleFloatEvent inView(point->type, point->x, point->y);
     if (paintcore::LayerStack* stack = currentStack())
-        stack->ImageToView(&x, &y);
-    const ZnSimpleFloatEvent inView(point->type, x, y);
+        stack->ImageToView(&inView.x, &inView.y);
     switch (point->type) {
     case kPointPenDown:
         onPenDown(inView);
