@@ -31,10 +31,12 @@ void ZnPersistentLayerStackAction::handleEvent(kyActionEvent* event)
     if (id != kSimpleFloatEventId && id != kSelectEventId)
         return;
     const auto* point = static_cast<const ZnSimpleFloatEvent*>(event);
-    // Turned into the view in the event the hook receives: the position
-    // goes through memory once, not through a copy first.
+    // Turned into the view in the event the hook receives. With the stack
+    // found first, the stored position is read once and offset on its way
+    // in, not copied into the event and read back.
+    paintcore::LayerStack* stack = currentStack();
     ZnSimpleFloatEvent inView(point->type, point->x, point->y);
-    if (paintcore::LayerStack* stack = currentStack())
+    if (stack)
         stack->ImageToView(&inView.x, &inView.y);
     switch (point->type) {
     case kPointPenDown:
