@@ -19,8 +19,15 @@ paintcore::LayerStack* currentStack()
 
 void ZnPersistentLayerStackAction::record(PointEventType type, float x, float y)
 {
-    if (paintcore::LayerStack* stack = currentStack())
-        stack->ViewToImage(&x, &y);
+    // Two ends rather than one after an optional conversion: the converted
+    // position then goes into the event straight from the registers, where
+    // a shared end would store it and read it back.
+    paintcore::LayerStack* stack = currentStack();
+    if (!stack) {
+        addEvent(new ZnSimpleFloatEvent(type, x, y));
+        return;
+    }
+    stack->ViewToImage(&x, &y);
     addEvent(new ZnSimpleFloatEvent(type, x, y));
 }
 

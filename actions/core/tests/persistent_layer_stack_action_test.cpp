@@ -230,6 +230,33 @@ TEST_F(LayerStackActions, RecordedPointsAreTheManagersConversionsBitForBit)
     }
 }
 
+// With no current stack there is nothing to convert through: each point is
+// stored and reaches its hook as given.
+TEST_F(LayerStackActions, WithoutAStackPointsAreKeptAsGiven)
+{
+    zoom(2.0f, 10.0f, 20.0f);
+    manager.DeleteLayerStack(-2);
+    ASSERT_EQ(manager.GetCurrentLayerStack(), nullptr);
+    PointAction action(hits);
+    action.recordPenDown(100.5f, -3.25f);
+    action.recordMove(7.0f, 8.0f);
+    action.recordPenUp(0.1f, 0.2f);
+    const float given[][2] = {{100.5f, -3.25f}, {7.0f, 8.0f}, {0.1f, 0.2f}};
+    const char types[] = {kPointPenDown, kPointMove, kPointPenUp};
+    const char* hooks[] = {"down", "move", "up"};
+    ASSERT_EQ(action.events.size(), 3u);
+    ASSERT_EQ(hits.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto* stored = static_cast<const ZnSimpleFloatEvent*>(action.events[i]);
+        EXPECT_EQ(stored->type, types[i]) << i;
+        EXPECT_EQ(bits(stored->x), bits(given[i][0])) << i;
+        EXPECT_EQ(bits(stored->y), bits(given[i][1])) << i;
+        EXPECT_EQ(hits[i].hook, hooks[i]) << i;
+        EXPECT_EQ(bits(hits[i].x), bits(given[i][0])) << i;
+        EXPECT_EQ(bits(hits[i].y), bits(given[i][1])) << i;
+    }
+}
+
 TEST_F(LayerStackActions, EachKindReachesItsHookAndOthersNone)
 {
     PointAction action(hits);
