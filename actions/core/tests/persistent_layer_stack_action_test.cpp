@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,14 @@ using paintcore::ViewTransform;
 namespace {
 
 double nowSeconds() { return double(kyOS::clockNow()) / 1e9; }
+
+// Floats compared bit for bit: a sign of zero or a last bit counts.
+std::uint32_t bits(float value)
+{
+    std::uint32_t b;
+    std::memcpy(&b, &value, sizeof b);
+    return b;
+}
 
 struct Hit {
     std::string hook;
@@ -135,6 +146,115 @@ TEST_F(LayerStackActions, PositionsAreStoredInTheImageAndHandledInTheView)
     EXPECT_EQ(hits[0].x, viewX);
     EXPECT_EQ(hits[0].y, viewY);
     EXPECT_EQ(stored->x, imageX) << "the stored event is not changed";
+}
+
+// Every kind of point under placements that exercise each term of the
+// conversion (a scale per axis, pan, a turn about a centre, the canvas
+// origin): the action stores, in order and with its kind, the image position
+// the manager gives for each sample, and the hook gets the view position the
+// manager gives back for it, bit for bit; a selection event of the same
+// point reaches the same hook with the same position.
+TEST_F(LayerStackActions, RecordedPointsAreTheManagersConversionsBitForBit)
+{
+    struct Placement {
+        float scaleX, scaleY, panX, panY, centerX, centerY, rotation;
+        int originX, originY;
+    };
+    const Placement placements[] = {
+        {1.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0, 0},      {3.0f, 3.0f, 7.0f, -11.0f, 0.0f, 0.0f, 0.0f, 0, 0},
+        {0.37f, 1.9f, -4.0f, 5.0f, 12.5f, 8.0f, 0.0f, 13, -6}, {1.5f, 1.5f, 20.0f, 30.0f, 320.0f, 240.0f, 33.0f, -5, 9},
+        {0.7f, 0.7f, 0.0f, 0.0f, 100.0f, 50.0f, -90.0f, 0, 0},
+    };
+    using Record = void (ZnPersistentLayerStackAction::*)(float, float);
+    struct Sample {
+        Record record;
+        char type;
+        const char* hook;
+        float x, y;
+    };
+    const Sample samples[] = {
+        {&ZnPersistentLayerStackAction::recordActivate, kPointActivate, "activate", 0.0f, 0.0f},
+        {&ZnPersistentLayerStackAction::recordPenDown, kPointPenDown, "down", 100.25f, 200.5f},
+        {&ZnPersistentLayerStackAction::recordMove, kPointMove, "move", 101.3f, 199.7f},
+        {&ZnPersistentLayerStackAction::recordMove, kPointMove, "move", -12.0f, 1.0e4f},
+        {&ZnPersistentLayerStackAction::recordMove, kPointMove, "move", 0.1f, -0.1f},
+        {&ZnPersistentLayerStackAction::recordPenUp, kPointPenUp, "up", 639.9f, 479.1f},
+        {&ZnPersistentLayerStackAction::recordDeactivate, kPointDeactivate, "deactivate", 3.0f, 4.0f},
+    };
+    for (const Placement& p : placements) {
+        ViewTransform t = *manager.GetViewTransform(stack);
+        t.scaleX = p.scaleX;
+        t.scaleY = p.scaleY;
+        t.panX = p.panX;
+        t.panY = p.panY;
+        t.centerX = p.centerX;
+        t.centerY = p.centerY;
+        t.rotation = p.rotation;
+        t.Update();
+        manager.SetViewTransform(&t, stack);
+        manager.SetCanvasOrigin(p.originX, p.originY, stack);
+        const std::string where = "scale " + std::to_string(p.scaleX) + " turn " + std::to_string(p.rotation);
+
+        hits.clear();
+        PointAction action(hits);
+        for (const Sample& s : samples)
+            (action.*s.record)(s.x, s.y);
+        ASSERT_EQ(action.events.size(), std::size(samples)) << where;
+        ASSERT_EQ(hits.size(), std::size(samples)) << where;
+        for (std::size_t i = 0; i < std::size(samples); ++i) {
+            const Sample& s = samples[i];
+            float imageX = s.x, imageY = s.y;
+            manager.ViewToImage(&imageX, &imageY, -2);
+            float viewX = imageX, viewY = imageY;
+            manager.ImageToView(&viewX, &viewY, -2);
+            const std::string at = where + ", sample " + std::to_string(i);
+
+            ASSERT_EQ(action.events[i]->typeId(), kSimpleFloatEventId) << at;
+            const auto* stored = static_cast<const ZnSimpleFloatEvent*>(action.events[i]);
+            EXPECT_EQ(stored->type, s.type) << at;
+            EXPECT_EQ(bits(stored->x), bits(imageX)) << at;
+            EXPECT_EQ(bits(stored->y), bits(imageY)) << at;
+            EXPECT_EQ(hits[i].hook, s.hook) << at;
+            EXPECT_EQ(bits(hits[i].x), bits(viewX)) << at;
+            EXPECT_EQ(bits(hits[i].y), bits(viewY)) << at;
+
+            ZnSelectEvent select(stored->type, stored->x, stored->y);
+            action.handleEvent(&select);
+            ASSERT_EQ(hits.size(), std::size(samples) + 1) << at;
+            EXPECT_EQ(hits.back().hook, s.hook) << at;
+            EXPECT_EQ(bits(hits.back().x), bits(viewX)) << at;
+            EXPECT_EQ(bits(hits.back().y), bits(viewY)) << at;
+            EXPECT_EQ(bits(stored->x), bits(imageX)) << at << ": handling leaves the stored event alone";
+            hits.pop_back();
+        }
+    }
+}
+
+// With no current stack there is nothing to convert through: each point is
+// stored and reaches its hook as given.
+TEST_F(LayerStackActions, WithoutAStackPointsAreKeptAsGiven)
+{
+    zoom(2.0f, 10.0f, 20.0f);
+    manager.DeleteLayerStack(-2);
+    ASSERT_EQ(manager.GetCurrentLayerStack(), nullptr);
+    PointAction action(hits);
+    action.recordPenDown(100.5f, -3.25f);
+    action.recordMove(7.0f, 8.0f);
+    action.recordPenUp(0.1f, 0.2f);
+    const float given[][2] = {{100.5f, -3.25f}, {7.0f, 8.0f}, {0.1f, 0.2f}};
+    const char types[] = {kPointPenDown, kPointMove, kPointPenUp};
+    const char* hooks[] = {"down", "move", "up"};
+    ASSERT_EQ(action.events.size(), 3u);
+    ASSERT_EQ(hits.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto* stored = static_cast<const ZnSimpleFloatEvent*>(action.events[i]);
+        EXPECT_EQ(stored->type, types[i]) << i;
+        EXPECT_EQ(bits(stored->x), bits(given[i][0])) << i;
+        EXPECT_EQ(bits(stored->y), bits(given[i][1])) << i;
+        EXPECT_EQ(hits[i].hook, hooks[i]) << i;
+        EXPECT_EQ(bits(hits[i].x), bits(given[i][0])) << i;
+        EXPECT_EQ(bits(hits[i].y), bits(given[i][1])) << i;
+    }
 }
 
 TEST_F(LayerStackActions, EachKindReachesItsHookAndOthersNone)
