@@ -10,8 +10,6 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-bool NearOne(float a, float b) { return std::fabs(a - 1.0f) < 1e-6f && std::fabs(b - 1.0f) < 1e-6f; }
-
 int RoundHalfAway(float value) { return int(std::lround(value)); }
 
 }  // namespace
@@ -45,60 +43,6 @@ void ViewTransform::Update()
     cosine = float(std::cos(angle));
     inverseSine = float(std::sin(-angle));
     inverseCosine = float(std::cos(-angle));
-}
-
-// view = R(r) (s p - t - c) + c with a rotation, s p - t + c without one.
-void ViewTransform::ImageToView(float* x, float* y, int, bool withoutRotation) const
-{
-    float qx = *x, qy = *y;
-    if (!NearOne(scaleX, scaleY)) {
-        qx = qx * scaleX;
-        qy = qy * scaleY;
-    }
-    if (rotation == 0.0f) {
-        qx = qx + centerX - panX;
-        qy = qy + centerY - panY;
-    } else {
-        qx = qx - panX;
-        qy = qy - panY;
-    }
-    qx = qx - centerX;
-    qy = qy - centerY;
-    if (!withoutRotation && rotation != 0.0f) {
-        const float rx = qx * cosine - qy * sine;
-        const float ry = qx * sine + qy * cosine;
-        qx = rx;
-        qy = ry;
-    }
-    *x = qx + centerX;
-    *y = qy + centerY;
-}
-
-// The exact inverse of ImageToView, for every centre and rotation.
-void ViewTransform::ViewToImage(float* x, float* y, int, bool withoutRotation) const
-{
-    float qx = *x - centerX, qy = *y - centerY;
-    if (!withoutRotation && rotation != 0.0f) {
-        const float rx = qx * inverseCosine - qy * inverseSine;
-        const float ry = qx * inverseSine + qy * inverseCosine;
-        qx = rx;
-        qy = ry;
-    }
-    if (rotation != 0.0f) {
-        qx = qx + centerX + panX;
-        qy = qy + centerY + panY;
-    } else {
-        // Without a rotation ImageToView added the centre once; taking it
-        // off once here keeps the two directions inverse.
-        qx = qx + panX;
-        qy = qy + panY;
-    }
-    if (!NearOne(inverseScaleX, inverseScaleY)) {
-        qx = qx * inverseScaleX;
-        qy = qy * inverseScaleY;
-    }
-    *x = qx;
-    *y = qy;
 }
 
 void ViewTransform::ImageBoxToView(ilTile* box, int mode, int) const

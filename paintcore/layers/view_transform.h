@@ -7,6 +7,7 @@
 
 #include "paintcore/memory/image/il_tile.h"
 
+#include <cmath>
 #include <cstdint>
 
 namespace paintcore {
@@ -42,6 +43,67 @@ struct ViewTransform {
     bool operator==(const ViewTransform& other) const;
     bool operator!=(const ViewTransform& other) const { return !(*this == other); }
 };
+
+// The two point conversions sit here, inline: a pen sample goes through
+// several of them, and a call each, with the point passed through memory,
+// cost as much as the arithmetic.
+namespace detail {
+inline bool bothNearOne(float a, float b) { return std::fabs(a - 1.0f) < 1e-6f && std::fabs(b - 1.0f) < 1e-6f; }
+}  // namespace detail
+
+// view = R(r) (s p - t - c) + c with a rotation, s p - t + c without one.
+inline void ViewTransform::ImageToView(float* x, float* y, int, bool withoutRotation) const
+{
+    float qx = *x, qy = *y;
+    if (!detail::bothNearOne(scaleX, scaleY)) {
+        qx = qx * scaleX;
+        qy = qy * scaleY;
+    }
+    if (rotation == 0.0f) {
+        qx = qx + centerX - panX;
+        qy = qy + centerY - panY;
+    } else {
+        qx = qx - panX;
+        qy = qy - panY;
+    }
+    qx = qx - centerX;
+    qy = qy - centerY;
+    if (!withoutRotation && rotation != 0.0f) {
+        const float rx = qx * cosine - qy * sine;
+        const float ry = qx * sine + qy * cosine;
+        qx = rx;
+        qy = ry;
+    }
+    *x = qx + centerX;
+    *y = qy + centerY;
+}
+
+// The exact inverse of ImageToView, for every centre and rotation.
+inline void ViewTransform::ViewToImage(float* x, float* y, int, bool withoutRotation) const
+{
+    float qx = *x - centerX, qy = *y - centerY;
+    if (!withoutRotation && rotation != 0.0f) {
+        const float rx = qx * inverseCosine - qy * inverseSine;
+        const float ry = qx * inverseSine + qy * inverseCosine;
+        qx = rx;
+        qy = ry;
+    }
+    if (rotation != 0.0f) {
+        qx = qx + centerX + panX;
+        qy = qy + centerY + panY;
+    } else {
+        // Without a rotation ImageToView added the centre once; taking it
+        // off once here keeps the two directions inverse.
+        qx = qx + panX;
+        qy = qy + panY;
+    }
+    if (!detail::bothNearOne(inverseScaleX, inverseScaleY)) {
+        qx = qx * inverseScaleX;
+        qy = qy * inverseScaleY;
+    }
+    *x = qx;
+    *y = qy;
+}
 
 // A transform with the two offset words that travel with it.
 struct LayerTransformRecord {
