@@ -42,7 +42,9 @@ struct CompositingRows {
     void (*fillPast)(uint32_t* dst, uint32_t value, int n);
     void (*fillPastDone)();
     // n words from src to dst, which do not overlap: a page or a block of
-    // whole rows moved as one.
+    // whole rows moved as one. Only the plain form, the C library's copy: a
+    // loop of 16-byte loads and stores measured slower than it, both for a
+    // page that stays in the caches and for an image walked page by page.
     void (*copy)(uint32_t* dst, const uint32_t* src, size_t n);
     // True when the table holds the SSE2 forms (some may be AVX2 ones).
     bool sse2;

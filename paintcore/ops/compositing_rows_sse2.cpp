@@ -166,23 +166,6 @@ void FillPastRowSse2(uint32_t* dst, uint32_t value, int n)
 // The stores past the caches are ordered with later ones only by a fence.
 void FillPastDoneSse2() { _mm_sfence(); }
 
-void CopyRowSse2(uint32_t* dst, const uint32_t* src, size_t n)
-{
-    assert(n == 0 || (dst && src));
-    size_t i = 0;
-    for (; i + 16 <= n; i += 16) {
-        const auto* from = reinterpret_cast<const __m128i*>(src + i);
-        auto* to = reinterpret_cast<__m128i*>(dst + i);
-        const __m128i a = _mm_loadu_si128(from), b = _mm_loadu_si128(from + 1);
-        const __m128i c = _mm_loadu_si128(from + 2), d = _mm_loadu_si128(from + 3);
-        _mm_storeu_si128(to, a);
-        _mm_storeu_si128(to + 1, b);
-        _mm_storeu_si128(to + 2, c);
-        _mm_storeu_si128(to + 3, d);
-    }
-    CopyRowPlain(dst + i, src + i, n - i);
-}
-
 CompositingRows Sse2CompositingRows(const CompositingRows& fallback)
 {
     CompositingRows rows = fallback;
@@ -196,7 +179,6 @@ CompositingRows Sse2CompositingRows(const CompositingRows& fallback)
     rows.overlay = OverlayRowSse2;
     rows.fillPast = FillPastRowSse2;
     rows.fillPastDone = FillPastDoneSse2;
-    rows.copy = CopyRowSse2;
     rows.sse2 = true;
     return rows;
 }

@@ -102,9 +102,6 @@ void OverlayRowSse2(uint32_t* dst, const uint32_t* src, int n);
 // Stores that bypass the caches where a row's 16-byte blocks begin.
 void FillPastRowSse2(uint32_t* dst, uint32_t value, int n);
 void FillPastDoneSse2();
-// Four 16-byte blocks a step: faster than the C library's copy for blocks of
-// a page or more that stay in the caches.
-void CopyRowSse2(uint32_t* dst, const uint32_t* src, size_t n);
 
 // The fallback table with every entry that has an SSE2 form replaced by it.
 CompositingRows Sse2CompositingRows(const CompositingRows& fallback);

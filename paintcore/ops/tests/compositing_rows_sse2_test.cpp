@@ -357,7 +357,8 @@ TEST(CompositingRowsSse2, ChosenTableTakesEveryVectorForm)
     EXPECT_EQ(chosen.overlay, &OverlayRowSse2);
     EXPECT_EQ(chosen.fillPast, &FillPastRowSse2);
     EXPECT_EQ(chosen.fillPastDone, &FillPastDoneSse2);
-    EXPECT_EQ(chosen.copy, &CopyRowSse2);
+    // No vector copy beats the C library's.
+    EXPECT_EQ(chosen.copy, &CopyRowPlain);
 }
 
 // Every length up to a few blocks, from every word of a block: the row as
@@ -374,30 +375,6 @@ TEST(CompositingRowsSse2, FillPastEqualsPlainForm)
             FillPastDoneSse2();
             ASSERT_TRUE(std::equal(std::begin(plain), std::end(plain), std::begin(vector))) << start << " " << n;
         }
-}
-
-// Every length up to a few steps and a whole page, from every word of a
-// block on both sides: the words as the plain form copies them, those
-// around untouched.
-TEST(CompositingRowsSse2, CopyEqualsPlainForm)
-{
-    constexpr size_t kWords = 128 * 128 + 80;
-    std::vector<uint32_t> source(kWords), plain(kWords), vector(kWords);
-    for (size_t i = 0; i < kWords; ++i)
-        source[i] = 0x9e3779b9u * uint32_t(i + 1);
-    std::vector<size_t> lengths;
-    for (size_t n = 0; n <= 70; ++n)
-        lengths.push_back(n);
-    lengths.push_back(128 * 128);
-    for (size_t from = 0; from < 4; ++from)
-        for (size_t to = 0; to < 4; ++to)
-            for (size_t n : lengths) {
-                for (size_t i = 0; i < kWords; ++i)
-                    plain[i] = vector[i] = ~uint32_t(i);
-                CopyRowPlain(plain.data() + to, source.data() + from, n);
-                CopyRowSse2(vector.data() + to, source.data() + from, n);
-                ASSERT_EQ(plain, vector) << from << " " << to << " " << n;
-            }
 }
 
 }  // namespace
