@@ -176,6 +176,42 @@ TEST_F(PreferencesFile, TheFileHasTheBytesOfTheWritersGeneralCalls)
     EXPECT_EQ(slurp(path), writtenByGeneralCalls(map, folder.path() + "/general.xml"));
 }
 
+// The whole file for one preference of every kind, beside an entry that is
+// no preference, pinned byte for byte: files already on users' disks have
+// these bytes, and a faster road through the writer must keep them.
+TEST_F(PreferencesFile, TheFileOfEveryKindHasTheseBytes)
+{
+    kyPersistentDataMap map;
+    *kyUserPreferenceBool::registerOrGetIn(u"Left Handed", false, map) = true;
+    *kyUserPreferenceInt::registerOrGetIn(u"Int", INT_MIN, map) = 2147483647;
+    *kyUserPreferenceUInt::registerOrGetIn(u"Undo Queue Size", 50, map) = 4294967295u;
+    *kyUserPreferenceRect::registerOrGetIn(u"Window", w32::RECT{0, 0, 1, 1}, map) = w32::RECT{40, 30, -20, 10};
+    *kyUserPreferencePoint::registerOrGetIn(u"Point", w32::POINT{0, 0}, map) = w32::POINT{-7, 8};
+    *kyUserPreferenceString::registerOrGetIn(u"Folder", IString(u"C:/x\\y"), map) =
+        IString(u"<a & \"b\"\t\u00fc \u4e2d>");
+    *kyUserPreferenceFloat::registerOrGetIn(u"Pressure", 1.0f, map) = -0.1f;
+    *kyUserPreferenceColor::registerOrGetIn(u"Color", kyColorRGBA(0, 0, 0, 1), map) = kyColorRGBA(1, 0.5f, 1.0f / 3, 1);
+    *kyUserPreferenceDate::registerOrGetIn(u"Checked", dateOf(2016, 1, 2, 3, 4, 5), map) =
+        dateOf(2024, 2, 29, 23, 59, 58);
+    map.store(u"Not a preference", new kyPersistentData(u"Not a preference"));
+    ASSERT_TRUE(io.write(map));
+    EXPECT_EQ(slurp(path),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+              "<userPreferences version=\"1.1\">\n"
+              "  <date name=\"Checked\" value=\"2024-02-29:23:59:58\" default=\"2016-01-02:03:04:05\"/>\n"
+              "  <color name=\"Color\" value=\"1.000000,0.500000,0.333333,1.000000\" "
+              "default=\"0.000000,0.000000,0.000000,1.000000\"/>\n"
+              "  <string name=\"Folder\" value=\"&#60;a &#38; &#34;b&#34;&#9;\xC3\xBC \xE4\xB8\xAD&#62;\" "
+              "default=\"C:/x\\y\"/>\n"
+              "  <int name=\"Int\" value=\"2147483647\" default=\"-2147483648\"/>\n"
+              "  <bool name=\"Left Handed\" value=\"true\" default=\"false\"/>\n"
+              "  <point name=\"Point\" value=\"-7,8\" default=\"0,0\"/>\n"
+              "  <float name=\"Pressure\" value=\"-0.100000\" default=\"1.000000\"/>\n"
+              "  <uint name=\"Undo Queue Size\" value=\"4294967295\" default=\"50\"/>\n"
+              "  <rect name=\"Window\" value=\"40,30,-20,10\" default=\"0,0,1,1\"/>\n"
+              "</userPreferences>\n");
+}
+
 TEST_F(PreferencesFile, ReaderRulesPerKind)
 {
     kyPersistentDataMap map;
