@@ -38,6 +38,11 @@ typedef struct AG_ANGLE_WORK {
     double line_angles[AG_ANGLE_LINE_MAX];
     int n_line;
     int full; /* a list overflowed */
+    /* Each surface's special kind and record as the point tests first
+     * looked them up (known_srf null until then). */
+    AG_SURFACE* known_srf[2];
+    int known_kind[2];
+    const void* known_record[2];
 } AG_ANGLE_WORK;
 
 /* What a family gives the shared passes. pt: the point at theta on the

@@ -5,9 +5,10 @@
  * the pair up so that the general intersection runs. */
 #include <math.h>
 
-#include "geometry/ag_param_fit.h"
 #include "geometry/ag_analytic_families.h"
+#include "geometry/ag_param_fit.h"
 #include "geometry/ag_spline_shapes.h"
+#include "geometry/ag_vec3.h"
 
 #define TWO_PI 6.283185307179586
 #define ANGLE_TOL 1e-7
@@ -19,14 +20,33 @@ int ag_angle_pt_on(AG_SURFACE* srf, const double* P, double tol, int* err)
     return !*err && on;
 }
 
+/* ag_angle_pt_on for surface i of the family at the pass tolerance, its
+ * kind and record looked up once per work: every point of a pass is tested
+ * against the same two surfaces. */
+static int pt_on_surface(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, int i, const double* P, int* err)
+{
+    AG_SURFACE* srf = fam->srf[i];
+    if (work->known_srf[i] != srf) {
+        int kind = ag_srf_special(srf), e = 0;
+        int special = (kind >= AG_SRF_PLANE && kind <= AG_SRF_TORUS) || kind == AG_SRF_PLNQUAD;
+        /* A record refused here is looked up again by each test, as before. */
+        work->known_record[i] = special ? ag_srf_special_get(srf, &e) : NULL;
+        work->known_kind[i] = kind;
+        work->known_srf[i] = srf;
+    }
+    double u, v, d;
+    int on = ag_srf_special_project_of(srf, work->known_kind[i], work->known_record[i], P, &u, &v, ANGLE_TOL, &d, err);
+    return !*err && on;
+}
+
 /* The point at theta on a branch when it exists and lies on both surfaces
  * (a point test's error into err). */
-static int valid_pt(const AG_ANGLE_FAMILY* fam, int branch, double theta, double* P, int* err)
+static int valid_pt(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, int branch, double theta, double* P, int* err)
 {
     if (!fam->pt(theta, fam->pair[branch], P))
         return 0;
     int e = 0;
-    int on = ag_angle_pt_on(fam->srf[0], P, ANGLE_TOL, &e) && ag_angle_pt_on(fam->srf[1], P, ANGLE_TOL, &e);
+    int on = pt_on_surface(work, fam, 0, P, &e) && pt_on_surface(work, fam, 1, P, &e);
     if (e)
         *err = e;
     return !e && on;
@@ -36,7 +56,7 @@ static int valid_pt(const AG_ANGLE_FAMILY* fam, int branch, double theta, double
  * when the list is full. */
 static int add_new_pt(AG_ANGLE_WORK* work, const double* P)
 {
-    ag_v_copy(P, work->pts[work->n_pts], 3);
+    ag_v3_copy(P, work->pts[work->n_pts]);
     if (!ag_pt_is_new(&work->pts[0][0], work->n_pts))
         return 1;
     if (work->n_pts == AG_ANGLE_MAX) {
@@ -86,13 +106,13 @@ int ag_angle_pass(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, int* err)
             int *valid = work->valid[b], *count = &work->n_valid[b];
             if (i == closing) {
                 if (*count > 0 && valid[0] == 0) {
-                    ag_v_copy(work->valid_pts[b][0], work->valid_pts[b][*count], 3);
+                    ag_v3_copy(work->valid_pts[b][0], work->valid_pts[b][*count]);
                     valid[(*count)++] = i;
                 }
                 continue;
             }
-            if (valid_pt(fam, b, a[i], P, err)) {
-                ag_v_copy(P, work->valid_pts[b][*count], 3);
+            if (valid_pt(work, fam, b, a[i], P, err)) {
+                ag_v3_copy(P, work->valid_pts[b][*count]);
                 valid[(*count)++] = i;
             }
             if (*err)
@@ -109,7 +129,7 @@ int ag_angle_pieces(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, AG_CURVE* c
             double a0 = work->angles[work->valid[b][k]], a1 = work->angles[work->valid[b][k + 1]], M[3];
             work->start = a0;
             work->end = a1;
-            int mid = valid_pt(fam, b, 0.5 * (a0 + a1), M, err);
+            int mid = valid_pt(work, fam, b, 0.5 * (a0 + a1), M, err);
             if (*err)
                 return 0;
             if (!mid || (fam->mid_ok && !fam->mid_ok(fam->pair[b], work, a0, a1)))
@@ -172,7 +192,7 @@ void ag_angle_keep_line_pts(AG_ANGLE_WORK* work, const double* angles, int n)
         return;
     }
     for (int i = 0; i < n; ++i) {
-        ag_v_copy(work->pts[i], work->line_pts[i], 3);
+        ag_v3_copy(work->pts[i], work->line_pts[i]);
         work->line_angles[i] = angles[i];
     }
     work->n_line = n;
@@ -203,7 +223,7 @@ int ag_angle_apex_lines(const AG_ANGLE_WORK* work, const double* apex, AG_CURVE*
     if (n == 3 && apex) {
         const double(*p)[3] = work->line_pts;
         for (int i = 0; i < 3; ++i)
-            if (ag_v_dist(p[i], apex, 3) <= 1e-6) {
+            if (ag_v3_dist(p[i], apex) <= 1e-6) {
                 /* The point at the apex joins the other two. */
                 static const int from[3][4] = {{1, 0, 0, 2}, {0, 1, 1, 2}, {0, 2, 2, 1}};
                 return add_segment(crv, p[from[i][0]], p[from[i][1]], err) &&

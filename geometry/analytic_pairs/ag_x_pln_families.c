@@ -7,6 +7,7 @@
 
 #include "geometry/ag_analytic_families.h"
 #include "geometry/ag_conic_arcs.h"
+#include "geometry/ag_vec3.h"
 
 /* The frame of the plane through origin with the given normal: N, UP
  * perpendicular to it, WP = N x UP. */
@@ -14,14 +15,14 @@ static void plane_frame(const double* normal, const double* origin, double* N, d
 {
     double n[3];
     (void)ag_v_ortho_frame(normal, n, UP, WP); /* a plane's normal is a unit vector */
-    ag_v_copy(n, N, 3);
-    ag_v_copy(origin, P00, 3);
+    ag_v3_copy(n, N);
+    ag_v3_copy(origin, P00);
 }
 
 /* P moved onto the plane by its in-plane components. */
 static void in_plane(const double* P, const double* P00, const double* UP, const double* WP, double* out)
 {
-    double x = ag_v_dot_diff(P, P00, UP, 3), y = ag_v_dot_diff(P, P00, WP, 3);
+    double x = ag_v3_dot_diff(P, P00, UP), y = ag_v3_dot_diff(P, P00, WP);
     for (int i = 0; i < 3; ++i)
         out[i] = P00[i] + x * UP[i] + y * WP[i];
 }
@@ -29,7 +30,7 @@ static void in_plane(const double* P, const double* P00, const double* UP, const
 /* The in-plane part of a tangent, normalised (zero when too short). */
 static void in_plane_dir(const double* T, const double* UP, const double* WP, double* out)
 {
-    double x = ag_v_dot(T, UP, 3), y = ag_v_dot(T, WP, 3);
+    double x = ag_v3_dot(T, UP), y = ag_v3_dot(T, WP);
     for (int i = 0; i < 3; ++i)
         out[i] = x * UP[i] + y * WP[i];
     if (!ag_v_unit(out, 3))
@@ -41,8 +42,8 @@ static void in_plane_dir(const double* T, const double* UP, const double* WP, do
 static double axis_angle(const double* P, const double* O, const double* U, const double* W)
 {
     double d[3];
-    ag_v_sub(P, O, d, 3);
-    double x = ag_v_dot(d, W, 3), y = ag_v_dot(d, U, 3);
+    ag_v3_sub(P, O, d);
+    double x = ag_v3_dot(d, W), y = ag_v3_dot(d, U);
     return fabs(x) < 1e-7 && fabs(y) < 1e-7 ? 0.0 : atan2(y, x);
 }
 
@@ -51,14 +52,14 @@ static double axis_angle(const double* P, const double* O, const double* U, cons
 int ag_x_pln_cyl_pt(double theta, void* data, double* P)
 {
     const AG_PLN_CYL_PAIR* p = data;
-    double d = ag_v_dot(p->AC, p->N, 3), X[3];
+    double d = ag_v3_dot(p->AC, p->N), X[3];
     if (d == 0.0)
         return 0;
     double c = cos(theta), s = sin(theta);
     for (int i = 0; i < 3; ++i)
         X[i] = p->C[i] + p->R * c * p->WA[i] + p->R * s * p->UA[i];
-    double h = -ag_v_dot_diff(X, p->P00, p->N, 3) / d;
-    ag_v_add_scaled(X, h, p->AC, X, 3);
+    double h = -ag_v3_dot_diff(X, p->P00, p->N) / d;
+    ag_v3_add_scaled(X, h, p->AC, X);
     in_plane(X, p->P00, p->UP, p->WP, P);
     return 1;
 }
@@ -69,8 +70,8 @@ void ag_x_pln_cyl_tan(double theta, const AG_PLN_CYL_PAIR* p, double* T)
     double c = cos(theta), s = sin(theta);
     for (int i = 0; i < 3; ++i)
         dX[i] = -p->R * s * p->WA[i] + p->R * c * p->UA[i];
-    double h1 = -ag_v_dot(dX, p->N, 3) / ag_v_dot(p->AC, p->N, 3);
-    ag_v_add_scaled(dX, h1, p->AC, dX, 3);
+    double h1 = -ag_v3_dot(dX, p->N) / ag_v3_dot(p->AC, p->N);
+    ag_v3_add_scaled(dX, h1, p->AC, dX);
     in_plane_dir(dX, p->UP, p->WP, T);
 }
 
@@ -86,17 +87,17 @@ int ag_x_pln_cyl_eval(double theta, void* data, double* P, double* T)
 AG_SPLINE* ag_x_pln_cyl_arc(void* data, double t0, double t1, int* err)
 {
     const AG_PLN_CYL_PAIR* p = data;
-    double d = ag_v_dot(p->AC, p->N, 3);
+    double d = ag_v3_dot(p->AC, p->N);
     if (d == 0.0) {
         *err = 1;
         return NULL;
     }
     /* The height along the axis where the ruling at theta meets the plane
      * is h0 + h1 cos(theta) + h2 sin(theta). */
-    double h0 = -ag_v_dot_diff(p->C, p->P00, p->N, 3) / d;
-    double h1 = -p->R * ag_v_dot(p->WA, p->N, 3) / d, h2 = -p->R * ag_v_dot(p->UA, p->N, 3) / d;
+    double h0 = -ag_v3_dot_diff(p->C, p->P00, p->N) / d;
+    double h1 = -p->R * ag_v3_dot(p->WA, p->N) / d, h2 = -p->R * ag_v3_dot(p->UA, p->N) / d;
     double C[3], Q[3], R[3];
-    ag_v_add_scaled(p->C, h0, p->AC, C, 3);
+    ag_v3_add_scaled(p->C, h0, p->AC, C);
     for (int i = 0; i < 3; ++i) {
         Q[i] = p->R * p->WA[i] + h1 * p->AC[i];
         R[i] = p->R * p->UA[i] + h2 * p->AC[i];
@@ -111,8 +112,8 @@ void ag_x_pln_cyl_bnd_angles(const AG_PLN_CYL_PAIR* p, const double (*pts)[3], i
 {
     for (int i = 0; i < n; ++i) {
         double d[3];
-        ag_v_sub(pts[i], p->C, d, 3);
-        angles[i] = atan2(ag_v_dot(d, p->UA, 3), ag_v_dot(d, p->WA, 3));
+        ag_v3_sub(pts[i], p->C, d);
+        angles[i] = atan2(ag_v3_dot(d, p->UA), ag_v3_dot(d, p->WA));
     }
 }
 
@@ -122,7 +123,7 @@ void ag_cone_apex_frame(const AG_CONE_DATA* cone, double* k, double* apex, doubl
 {
     double r0 = cone->radius0, r1 = cone->radius1, h = cone->height;
     *k = (r0 - r1) / h;
-    ag_v_add_scaled(cone->centre1, r1 * h / (r0 - r1), cone->axis, apex, 3);
+    ag_v3_add_scaled(cone->centre1, r1 * h / (r0 - r1), cone->axis, apex);
     ag_v_neg(cone->axis, Z, 3);
 }
 
@@ -141,10 +142,10 @@ int ag_x_pln_cone_pt(double theta, void* data, double* P)
     const AG_PLN_CONE_PAIR* p = data;
     double D[3], X[3];
     cone_dir(p, theta, D, NULL);
-    double dn = ag_v_dot(D, p->N, 3);
+    double dn = ag_v3_dot(D, p->N);
     if (dn == 0.0)
         return 0; /* the generator runs parallel to the plane */
-    ag_v_add_scaled(p->apex, -ag_v_dot_diff(p->apex, p->P00, p->N, 3) / dn, D, X, 3);
+    ag_v3_add_scaled(p->apex, -ag_v3_dot_diff(p->apex, p->P00, p->N) / dn, D, X);
     in_plane(X, p->P00, p->UP, p->WP, P);
     return 1;
 }
@@ -153,8 +154,8 @@ void ag_x_pln_cone_tan(double theta, const AG_PLN_CONE_PAIR* p, double* T)
 {
     double D[3], D1[3], dT[3];
     cone_dir(p, theta, D, D1);
-    double an = ag_v_dot_diff(p->apex, p->P00, p->N, 3), dn = ag_v_dot(D, p->N, 3);
-    double s = -an / dn, s1 = an * ag_v_dot(D1, p->N, 3) / (dn * dn);
+    double an = ag_v3_dot_diff(p->apex, p->P00, p->N), dn = ag_v3_dot(D, p->N);
+    double s = -an / dn, s1 = an * ag_v3_dot(D1, p->N) / (dn * dn);
     for (int i = 0; i < 3; ++i)
         dT[i] = s1 * D[i] + s * D1[i];
     in_plane_dir(dT, p->UP, p->WP, T);
@@ -226,10 +227,10 @@ int ag_x_cyl_plane_section(AG_XSS_3D_HEADER* hdr, AG_SURFACE* cs, const AG_CYLIN
     }
     AG_PLN_CYL_PAIR pair = {.cyl = cs, .pln = other, .R = cyl->radius};
     plane_frame(normal, origin, pair.N, pair.UP, pair.WP, pair.P00);
-    ag_v_copy(cyl->centre0, pair.C, 3);
+    ag_v3_copy(cyl->centre0, pair.C);
     double ax[3];
     (void)ag_v_ortho_frame(cyl->axis, ax, pair.UA, pair.WA); /* a cylinder's axis is a unit vector */
-    ag_v_copy(ax, pair.AC, 3);
+    ag_v3_copy(ax, pair.AC);
     AG_ANGLE_FAMILY fam = {.branches = 1,
                            .pair = {&pair, &pair},
                            .srf = {cs, other},
@@ -239,7 +240,7 @@ int ag_x_cyl_plane_section(AG_XSS_3D_HEADER* hdr, AG_SURFACE* cs, const AG_CYLIN
                            .ftol = hdr->ftol,
                            .exact = ag_x_pln_cyl_arc};
     AG_ANGLE_WORK work = {.n_angles = 0};
-    int line_case = fabs(ag_v_dot(pair.AC, pair.N, 3)) <= 1e-7;
+    int line_case = fabs(ag_v3_dot(pair.AC, pair.N)) <= 1e-7;
     return ag_angle_finish(hdr, crv, run(hdr, &fam, &work, line_case, NULL, cyl_angles, crv, err), err);
 }
 
@@ -259,8 +260,8 @@ int ag_x_pln_cyl(AG_XSS_3D_HEADER* hdr, int flag, int* err)
  * lies nearer the axis than the generators lie to the plane across it. */
 static int apex_alone(const AG_PLN_CONE_PAIR* p)
 {
-    double along = fabs(ag_v_dot(p->N, p->ZK, 3));
-    double across = hypot(ag_v_dot(p->N, p->UK, 3), ag_v_dot(p->N, p->WK, 3));
+    double along = fabs(ag_v3_dot(p->N, p->ZK));
+    double across = hypot(ag_v3_dot(p->N, p->UK), ag_v3_dot(p->N, p->WK));
     return along > fabs(p->k) * across + 1e-7;
 }
 
@@ -295,7 +296,7 @@ int ag_x_pln_cone(AG_XSS_3D_HEADER* hdr, int flag, int* err)
     double z[3];
     ag_cone_apex_frame(cone, &pair.k, pair.apex, z);
     (void)ag_v_ortho_frame(z, pair.ZK, pair.UK, pair.WK); /* z is the cone's unit axis turned */
-    int line_case = fabs(ag_v_dot_diff(pair.apex, pair.P00, pair.N, 3)) < 1e-7;
+    int line_case = fabs(ag_v3_dot_diff(pair.apex, pair.P00, pair.N)) < 1e-7;
     /* A plane through the apex steeper than the generators has no
      * boundary point to pair off: the apex is the whole answer. */
     if (line_case && apex_alone(&pair))

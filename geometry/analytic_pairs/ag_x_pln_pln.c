@@ -6,6 +6,7 @@
 
 #include "geometry/ag_analytic_xss.h"
 #include "geometry/ag_spline_shapes.h"
+#include "geometry/ag_vec3.h"
 
 #define SIN_HALF_DEGREE 0.008726535498373935
 
@@ -20,8 +21,8 @@ static void corner(const AG_SNODE* node, int rat, double* out)
     if (rat)
         ag_v_dehomog(node->Pw, P, 3);
     else
-        ag_v_copy(node->Pw, P, 3);
-    ag_v_copy(P, out, 3);
+        ag_v3_copy(node->Pw, P);
+    ag_v3_copy(P, out);
 }
 
 /* The corner nodes of the first patch and the normal across the first two
@@ -36,12 +37,12 @@ static int quad_of(AG_SURFACE* srf, QUAD* q)
     corner(n0->unext->vnext, rat, q->P[2]);
     corner(n0->vnext, rat, q->P[3]);
     double a[3], b[3];
-    ag_v_sub(q->P[1], q->P[0], a, 3);
-    ag_v_sub(q->P[3], q->P[0], b, 3);
+    ag_v3_sub(q->P[1], q->P[0], a);
+    ag_v3_sub(q->P[3], q->P[0], b);
     ag_v_cross(a, b, q->n);
     if (ag_v_is_small(q->n, 1e-6, 3)) {
-        ag_v_sub(q->P[3], q->P[2], a, 3);
-        ag_v_sub(q->P[1], q->P[2], b, 3);
+        ag_v3_sub(q->P[3], q->P[2], a);
+        ag_v3_sub(q->P[1], q->P[2], b);
         ag_v_cross(a, b, q->n);
     }
     return ag_v_unit(q->n, 3);
@@ -53,10 +54,10 @@ static int clip(const QUAD* q, const double* P, const double* d, double* t0, dou
 {
     for (int k = 0; k < 4; ++k) {
         double edge[3], E[3], w[3];
-        ag_v_sub(q->P[(k + 1) % 4], q->P[k], edge, 3);
+        ag_v3_sub(q->P[(k + 1) % 4], q->P[k], edge);
         ag_v_cross(edge, q->n, E);
-        ag_v_sub(q->P[k], P, w, 3);
-        double wl = ag_v_dot(w, E, 3), l = ag_v_dot(d, E, 3);
+        ag_v3_sub(q->P[k], P, w);
+        double wl = ag_v3_dot(w, E), l = ag_v3_dot(d, E);
         if (fabs(l) > 1e-6) {
             double u = wl / l;
             if (l > 0.0)
@@ -76,16 +77,16 @@ static void push(AG_PLN_SEGS* out, const double* P, const double* d, double t0, 
 {
     if (out->n >= 8)
         return;
-    ag_v_add_scaled(P, t0, d, out->start[out->n], 3);
-    ag_v_add_scaled(P, t1, d, out->end[out->n], 3);
+    ag_v3_add_scaled(P, t0, d, out->start[out->n]);
+    ag_v3_add_scaled(P, t1, d, out->end[out->n]);
     ++out->n;
 }
 
 static void remove_seg(AG_PLN_SEGS* s, int i)
 {
     for (int k = i + 1; k < s->n; ++k) {
-        ag_v_copy(s->start[k], s->start[k - 1], 3);
-        ag_v_copy(s->end[k], s->end[k - 1], 3);
+        ag_v3_copy(s->start[k], s->start[k - 1]);
+        ag_v3_copy(s->end[k], s->end[k - 1]);
     }
     --s->n;
 }
@@ -122,26 +123,26 @@ int ag_x_pln_pln_segs(AG_SURFACE* A, AG_SURFACE* B, AG_PLN_SEGS* out)
     if (!quad_of(A, &qa) || !quad_of(B, &qb))
         return 0;
     double ea[3], fa[3], eb[3], fb[3];
-    ag_v_sub(qa.P[1], qa.P[0], ea, 3);
-    ag_v_sub(qa.P[3], qa.P[0], fa, 3);
-    ag_v_sub(qb.P[1], qb.P[0], eb, 3);
-    ag_v_sub(qb.P[3], qb.P[0], fb, 3);
+    ag_v3_sub(qa.P[1], qa.P[0], ea);
+    ag_v3_sub(qa.P[3], qa.P[0], fa);
+    ag_v3_sub(qb.P[1], qb.P[0], eb);
+    ag_v3_sub(qb.P[3], qb.P[0], fb);
     double size = ag_v_len_l1(ea, 3) + ag_v_len_l1(fa, 3) + ag_v_len_l1(eb, 3) + ag_v_len_l1(fb, 3) +
                   ag_v_dist_l1(qa.P[0], qb.P[0], 3);
-    if (ag_v_dot(qa.n, qb.n, 3) < 0.0) {
+    if (ag_v3_dot(qa.n, qb.n) < 0.0) {
         /* Swapping B's u and v turns its loop to run the way A's does. */
         ag_v_swap(qb.P[1], qb.P[3], 3);
         ag_v_neg(qb.n, qb.n, 3);
     }
     double cr[3];
     ag_v_cross(qa.n, qb.n, cr);
-    if (ag_v_len_l1(cr, 3) < SIN_HALF_DEGREE && fabs(ag_v_dot_diff(qa.P[0], qb.P[0], qa.n, 3)) < 1e-6) {
+    if (ag_v_len_l1(cr, 3) < SIN_HALF_DEGREE && fabs(ag_v3_dot_diff(qa.P[0], qb.P[0], qa.n)) < 1e-6) {
         for (int side = 0; side < 2; ++side) {
             const QUAD* q = side ? &qb : &qa;
             const QUAD* other = side ? &qa : &qb;
             for (int k = 0; k < 4; ++k) {
                 double d[3], t0 = 0.0, t1 = 1.0;
-                ag_v_sub(q->P[(k + 1) % 4], q->P[k], d, 3);
+                ag_v3_sub(q->P[(k + 1) % 4], q->P[k], d);
                 if (clip(other, q->P[k], d, &t0, &t1))
                     push(out, q->P[k], d, t0, t1);
             }
@@ -202,7 +203,7 @@ static int plane_meets_box(const double* P, const double* N, const AG_BOX* box, 
     for (int c = 0; c < 8; ++c) {
         double X[3] = {(c & 1) ? box->max[0] : box->min[0], (c & 2) ? box->max[1] : box->min[1],
                        (c & 4) ? box->max[2] : box->min[2]};
-        double s = ag_v_dot_diff(X, P, N, 3);
+        double s = ag_v3_dot_diff(X, P, N);
         if (fabs(s) <= d)
             return 1;
         below |= s < 0.0;

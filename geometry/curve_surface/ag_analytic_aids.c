@@ -6,9 +6,10 @@
 #include <math.h>
 #include <string.h>
 
-#include "geometry/ag_constants.h"
 #include "geometry/ag_analytic_pairs.h"
+#include "geometry/ag_constants.h"
 #include "geometry/ag_surface_iso.h"
+#include "geometry/ag_vec3.h"
 
 #define SQRT_EPS 1.4901161193847656e-08
 #define TWO_PI 6.283185307179586
@@ -34,19 +35,19 @@ int ag_tangents_closest(const double* P, const double* Q, const double* R, const
                         double* on_second)
 {
     double D[3], st[2];
-    ag_v_sub(R, P, D, 3);
-    double qs = ag_v_dot(Q, S, 3);
+    ag_v3_sub(R, P, D);
+    double qs = ag_v3_dot(Q, S);
     if (1.0 - qs > SQRT_EPS &&
-        ag_solve_2x2(st, ag_v_dot(Q, Q, 3), qs, ag_v_dot(D, Q, 3), qs, ag_v_dot(S, S, 3), ag_v_dot(D, S, 3))) {
+        ag_solve_2x2(st, ag_v3_dot(Q, Q), qs, ag_v3_dot(D, Q), qs, ag_v3_dot(S, S), ag_v3_dot(D, S))) {
         double s = st[0], t = st[1];
         if (s > 1e-5 && t > 1e-5 && s / (s + t) > 0.1 && s / (s + t) < 0.9) {
-            ag_v_add_scaled(P, s, Q, on_first, 3);
-            ag_v_sub_scaled(R, t, S, on_second, 3);
-            return ag_v_dist2(on_first, on_second, 3) < 1e-12 ? 1 : 2;
+            ag_v3_add_scaled(P, s, Q, on_first);
+            ag_v3_sub_scaled(R, t, S, on_second);
+            return ag_v3_dist2(on_first, on_second) < 1e-12 ? 1 : 2;
         }
     }
     ag_v_mid(P, R, on_first, 3);
-    ag_v_copy(on_first, on_second, 3);
+    ag_v3_copy(on_first, on_second);
     return 0;
 }
 
@@ -81,7 +82,7 @@ int ag_trig_poly_roots(const double* a, int na, const double* b, int nb, double*
 int ag_pt_is_new(const double* pts, int n)
 {
     for (int i = 0; i < n; ++i)
-        if (ag_v_dist2(pts + 3 * i, pts + 3 * n, 3) <= 1e-12)
+        if (ag_v3_dist2(pts + 3 * i, pts + 3 * n) <= 1e-12)
             return 0;
     return 1;
 }
@@ -91,7 +92,7 @@ int ag_pt_is_new(const double* pts, int n)
  * cap + 1). */
 static void add_capped(double* pts, int* n, const double* P, int cap, int* full)
 {
-    ag_v_copy(P, pts + 3 * *n, 3);
+    ag_v3_copy(P, pts + 3 * *n);
     if (ag_pt_is_new(pts, *n)) {
         if (*n == cap)
             *full = 1;

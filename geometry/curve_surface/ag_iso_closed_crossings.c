@@ -69,7 +69,7 @@ static int arcs_close(const AG_SRF_ARC_SPAN* arcs, int n)
     double S[3], E[3];
     ag_arc_span_point(&arcs[0], 0, S);
     ag_arc_span_point(&arcs[n - 1], 2, E);
-    return ag_v_dist(S, E, 3) <= EXACT_TOUCH;
+    return ag_v3_dist(S, E) <= EXACT_TOUCH;
 }
 
 /* 1 when the generator direction (across circle_dir) is one straight
@@ -146,8 +146,8 @@ static int domain_class(const AG_CLOSED_SRF* s, const double* P)
     double W[3];
     if (s->kind == AG_SRF_PLANE) {
         const AG_PLANE_DATA* d = s->pln;
-        ag_v_sub(P, d->origin, W, 3);
-        double a = ag_v_dot(W, d->du, 3), b = ag_v_dot(W, d->dv, 3);
+        ag_v3_sub(P, d->origin, W);
+        double a = ag_v3_dot(W, d->du), b = ag_v3_dot(W, d->dv);
         double det = d->uu * d->vv - d->uv * d->uv;
         double x = (a * d->vv - b * d->uv) / det, y = (b * d->uu - a * d->uv) / det;
         double lu = sqrt(d->uu), lv = sqrt(d->vv);
@@ -161,8 +161,8 @@ static int domain_class(const AG_CLOSED_SRF* s, const double* P)
         return INSIDE;
     const double* centre0 = s->kind == AG_SRF_CYLINDER ? s->cyl->centre0 : s->cone->centre0;
     const double* axis = s->kind == AG_SRF_CYLINDER ? s->cyl->axis : s->cone->axis;
-    ag_v_sub(P, centre0, W, 3);
-    return classify_range(ag_v_dot(W, axis, 3), s->kind == AG_SRF_CYLINDER ? s->cyl->height : s->cone->height);
+    ag_v3_sub(P, centre0, W);
+    return classify_range(ag_v3_dot(W, axis), s->kind == AG_SRF_CYLINDER ? s->cyl->height : s->cone->height);
 }
 
 /* ---- The iso-curves --------------------------------------------------------------------- */
@@ -196,13 +196,13 @@ static const double* arc_end_at(const AG_SRF_ARC_SPAN* arcs, int n, double knot)
 static int circle_about(const double* c, const double* axis, const double* X, ISO* iso)
 {
     double W[3], h[3];
-    ag_v_sub(X, c, W, 3);
-    double a = ag_v_dot(W, axis, 3);
-    ag_v_sub_scaled(W, a, axis, h, 3);
+    ag_v3_sub(X, c, W);
+    double a = ag_v3_dot(W, axis);
+    ag_v3_sub_scaled(W, a, axis, h);
     iso->is_circle = 1;
-    iso->r = ag_v_len(h, 3);
-    ag_v_add_scaled(c, a, axis, iso->centre, 3);
-    ag_v_copy(axis, iso->axis, 3);
+    iso->r = ag_v3_len(h);
+    ag_v3_add_scaled(c, a, axis, iso->centre);
+    ag_v3_copy(axis, iso->axis);
     return iso->r > MARGIN;
 }
 
@@ -219,8 +219,8 @@ static int plane_iso(const AG_CLOSED_SRF* s, int dir, int i, int n, ISO* iso)
         b = s->srf->noden;
     }
     iso->is_circle = 0;
-    ag_v_copy(a->Pw, iso->P0, 3);
-    ag_v_copy(b->Pw, iso->P1, 3);
+    ag_v3_copy(a->Pw, iso->P0);
+    ag_v3_copy(b->Pw, iso->P1);
     return 1;
 }
 
@@ -232,8 +232,8 @@ static int cylinder_iso(const AG_CLOSED_SRF* s, int dir, double knot, int i, int
         if (!s->full_turn || n != 2)
             return 0;
         iso->is_circle = 1;
-        ag_v_copy(i == 0 ? c->centre0 : c->centre1, iso->centre, 3);
-        ag_v_copy(c->axis, iso->axis, 3);
+        ag_v3_copy(i == 0 ? c->centre0 : c->centre1, iso->centre);
+        ag_v3_copy(c->axis, iso->axis);
         iso->r = c->radius;
         return 1;
     }
@@ -243,7 +243,7 @@ static int cylinder_iso(const AG_CLOSED_SRF* s, int dir, double knot, int i, int
         return 0;
     iso->is_circle = 0;
     cart(H, iso->P0);
-    ag_v_add_scaled(iso->P0, c->height, c->axis, iso->P1, 3);
+    ag_v3_add_scaled(iso->P0, c->height, c->axis, iso->P1);
     return 1;
 }
 
@@ -262,12 +262,12 @@ static int cone_iso(const AG_CLOSED_SRF* s, int dir, double knot, int i, int n, 
         int rat = s->srf->ratu == -1 || s->srf->ratv == -1;
         for (int k = 0; k < 3; ++k)
             X[k] = rat ? nd->Pw[k] / nd->Pw[3] : nd->Pw[k];
-        ag_v_sub(X, c->centre0, W, 3);
-        double a = ag_v_dot(W, c->axis, 3);
+        ag_v3_sub(X, c->centre0, W);
+        double a = ag_v3_dot(W, c->axis);
         int top = fabs(a - c->height) < fabs(a);
         iso->is_circle = 1;
-        ag_v_copy(top ? c->centre1 : c->centre0, iso->centre, 3);
-        ag_v_copy(c->axis, iso->axis, 3);
+        ag_v3_copy(top ? c->centre1 : c->centre0, iso->centre);
+        ag_v3_copy(c->axis, iso->axis);
         iso->r = top ? c->radius1 : c->radius0;
         return iso->r > MARGIN;
     }
@@ -278,13 +278,13 @@ static int cone_iso(const AG_CLOSED_SRF* s, int dir, double knot, int i, int n, 
     if (!H)
         return 0;
     cart(H, X);
-    ag_v_sub(X, c->centre1, W, 3);
-    ag_v_sub_scaled(W, ag_v_dot(W, c->axis, 3), c->axis, e, 3);
+    ag_v3_sub(X, c->centre1, W);
+    ag_v3_sub_scaled(W, ag_v3_dot(W, c->axis), c->axis, e);
     if (!ag_v_unit(e, 3))
         return 0;
     iso->is_circle = 0;
-    ag_v_add_scaled(c->centre0, c->radius0, e, iso->P0, 3);
-    ag_v_add_scaled(c->centre1, c->radius1, e, iso->P1, 3);
+    ag_v3_add_scaled(c->centre0, c->radius0, e, iso->P0);
+    ag_v3_add_scaled(c->centre1, c->radius1, e, iso->P1);
     return 1;
 }
 
@@ -304,16 +304,16 @@ static int sphere_iso(const AG_CLOSED_SRF* s, int dir, double knot, ISO* iso)
     cart(H, X);
     if (dir != s->circle_dir)
         return circle_about(d->centre, d->axis, X, iso);
-    ag_v_sub(X, d->centre, W, 3);
-    ag_v_sub_scaled(W, ag_v_dot(W, d->axis, 3), d->axis, iso->half_dir, 3);
+    ag_v3_sub(X, d->centre, W);
+    ag_v3_sub_scaled(W, ag_v3_dot(W, d->axis), d->axis, iso->half_dir);
     if (!ag_v_unit(iso->half_dir, 3))
         return 0;
     iso->is_circle = iso->half = 1;
     iso->r = d->radius;
-    ag_v_copy(d->centre, iso->centre, 3);
+    ag_v3_copy(d->centre, iso->centre);
     ag_v_cross(d->axis, iso->half_dir, iso->axis);
-    ag_v_add_scaled(d->centre, d->radius, d->axis, iso->end0, 3);
-    ag_v_sub_scaled(d->centre, d->radius, d->axis, iso->end1, 3);
+    ag_v3_add_scaled(d->centre, d->radius, d->axis, iso->end0);
+    ag_v3_sub_scaled(d->centre, d->radius, d->axis, iso->end1);
     return ag_v_unit(iso->axis, 3) && iso->r > MARGIN;
 }
 
@@ -339,13 +339,13 @@ static int torus_iso(const AG_CLOSED_SRF* s, int dir, double knot, ISO* iso)
     if (!H)
         return 0;
     cart(H, X);
-    ag_v_sub(X, d->centre, W, 3);
-    ag_v_sub_scaled(W, ag_v_dot(W, d->axis, 3), d->axis, e, 3);
+    ag_v3_sub(X, d->centre, W);
+    ag_v3_sub_scaled(W, ag_v3_dot(W, d->axis), d->axis, e);
     if (!ag_v_unit(e, 3))
         return 0;
     iso->is_circle = 1;
     iso->r = d->minor_radius;
-    ag_v_add_scaled(d->centre, d->major_radius, e, iso->centre, 3);
+    ag_v3_add_scaled(d->centre, d->major_radius, e, iso->centre);
     ag_v_cross(d->axis, e, iso->axis);
     return ag_v_unit(iso->axis, 3) && iso->r > MARGIN;
 }
@@ -376,7 +376,7 @@ static int iso_of(const AG_CLOSED_SRF* s, int dir, double knot, int i, int n, IS
  * its ends are the poles, where the side of half_dir changes. */
 static int half_class(const ISO* iso, const double* X)
 {
-    double side = ag_v_dot_diff(X, iso->centre, iso->half_dir, 3);
+    double side = ag_v3_dot_diff(X, iso->centre, iso->half_dir);
     return side > MARGIN ? INSIDE : side < -MARGIN ? OUTSIDE : UNCLEAR;
 }
 
@@ -392,7 +392,7 @@ static int keep(const ISO* iso, const AG_CLOSED_SRF* other, const double* X, dou
     if (c == UNCLEAR)
         return 0;
     if (c == INSIDE)
-        ag_v_copy(X, out[(*n)++], 3);
+        ag_v3_copy(X, out[(*n)++]);
     return 1;
 }
 
@@ -401,15 +401,15 @@ static int keep(const ISO* iso, const AG_CLOSED_SRF* other, const double* X, dou
 static int keep_on_segment(const ISO* iso, const AG_CLOSED_SRF* other, const double* s, int k, double (*out)[3], int* n)
 {
     double D[3];
-    ag_v_sub(iso->P1, iso->P0, D, 3);
-    double len = ag_v_len(D, 3);
+    ag_v3_sub(iso->P1, iso->P0, D);
+    double len = ag_v3_len(D);
     ag_v_scale(1.0 / len, D, D, 3);
     for (int j = 0; j < k; ++j) {
         int c = classify_range(s[j], len);
         if (c == UNCLEAR)
             return 0;
         double X[3];
-        ag_v_add_scaled(iso->P0, s[j], D, X, 3);
+        ag_v3_add_scaled(iso->P0, s[j], D, X);
         if (c == INSIDE && !keep(iso, other, X, out, n))
             return 0;
     }
@@ -419,8 +419,8 @@ static int keep_on_segment(const ISO* iso, const AG_CLOSED_SRF* other, const dou
 static int segment_plane(const ISO* iso, const AG_CLOSED_SRF* other, double (*out)[3], int* n)
 {
     const AG_PLANE_DATA* p = other->pln;
-    double d0 = ag_v_dot_diff(iso->P0, p->origin, p->normal, 3), d1 = ag_v_dot_diff(iso->P1, p->origin, p->normal, 3);
-    double len = ag_v_dist(iso->P0, iso->P1, 3);
+    double d0 = ag_v3_dot_diff(iso->P0, p->origin, p->normal), d1 = ag_v3_dot_diff(iso->P1, p->origin, p->normal);
+    double len = ag_v3_dist(iso->P0, iso->P1);
     if (fabs(d0) <= MARGIN || fabs(d1) <= MARGIN)
         return 0;
     if ((d0 > 0.0) == (d1 > 0.0))
@@ -435,19 +435,19 @@ static int segment_cylinder(const ISO* iso, const AG_CLOSED_SRF* other, double (
 {
     const AG_CYLINDER_DATA* c = other->cyl;
     double D[3], W[3], w[3], d[3];
-    ag_v_sub(iso->P1, iso->P0, D, 3);
+    ag_v3_sub(iso->P1, iso->P0, D);
     if (!ag_v_unit(D, 3))
         return 0;
-    ag_v_sub(iso->P0, c->centre0, W, 3);
-    ag_v_sub_scaled(W, ag_v_dot(W, c->axis, 3), c->axis, w, 3);
-    ag_v_sub_scaled(D, ag_v_dot(D, c->axis, 3), c->axis, d, 3);
-    double A = ag_v_dot(d, d, 3);
+    ag_v3_sub(iso->P0, c->centre0, W);
+    ag_v3_sub_scaled(W, ag_v3_dot(W, c->axis), c->axis, w);
+    ag_v3_sub_scaled(D, ag_v3_dot(D, c->axis), c->axis, d);
+    double A = ag_v3_dot(d, d);
     if (A < MIN_SINE * MIN_SINE)
         return 0;
     /* |w + s d| = R: closest approach to the axis at s0, distance delta. */
-    double s0 = -ag_v_dot(w, d, 3) / A, M[3];
-    ag_v_add_scaled(w, s0, d, M, 3);
-    double delta = ag_v_len(M, 3), R = c->radius;
+    double s0 = -ag_v3_dot(w, d) / A, M[3];
+    ag_v3_add_scaled(w, s0, d, M);
+    double delta = ag_v3_len(M), R = c->radius;
     if (delta > R + MARGIN)
         return 1;
     if (fabs(delta - R) <= EXACT_TOUCH * fmax(1.0, R))
@@ -462,7 +462,7 @@ static int segment_cylinder(const ISO* iso, const AG_CLOSED_SRF* other, double (
  * across it (v must not lie along a). */
 static void across(const double* a, const double* v, double* e1, double* e2)
 {
-    ag_v_sub_scaled(v, ag_v_dot(v, a, 3), a, e1, 3);
+    ag_v3_sub_scaled(v, ag_v3_dot(v, a), a, e1);
     /* v does not lie along a, so e1 is not zero. */
     (void)ag_v_unit(e1, 3);
     ag_v_cross(a, e1, e2);
@@ -471,8 +471,8 @@ static void across(const double* a, const double* v, double* e1, double* e2)
 static int circle_plane(const ISO* iso, const AG_CLOSED_SRF* other, double (*out)[3], int* n)
 {
     const AG_PLANE_DATA* p = other->pln;
-    double d0 = ag_v_dot_diff(iso->centre, p->origin, p->normal, 3);
-    double na = ag_v_dot(p->normal, iso->axis, 3), k = sqrt(fmax(0.0, 1.0 - na * na)), reach = iso->r * k;
+    double d0 = ag_v3_dot_diff(iso->centre, p->origin, p->normal);
+    double na = ag_v3_dot(p->normal, iso->axis), k = sqrt(fmax(0.0, 1.0 - na * na)), reach = iso->r * k;
     if (fabs(d0) > reach + MARGIN)
         return 1;
     if (k < MIN_SINE || fabs(d0) > reach - MARGIN)
@@ -502,10 +502,10 @@ static int circle_off_cylinder(const ISO* iso, const AG_CLOSED_SRF* other)
     if (fabs(iso->axis[0]) > 0.9)
         tmp[0] = 0.0, tmp[1] = 1.0;
     across(iso->axis, tmp, e1, e2);
-    ag_v_sub(iso->centre, c->centre0, D, 3);
-    double r = iso->r, p = ag_v_dot(D, c->axis, 3), al = ag_v_dot(e1, c->axis, 3), be = ag_v_dot(e2, c->axis, 3);
-    double a0 = ag_v_dot(D, D, 3) + r * r - p * p - r * r * (al * al + be * be) / 2.0;
-    double c1 = ag_v_dot(D, e1, 3) - p * al, s1 = ag_v_dot(D, e2, 3) - p * be;
+    ag_v3_sub(iso->centre, c->centre0, D);
+    double r = iso->r, p = ag_v3_dot(D, c->axis), al = ag_v3_dot(e1, c->axis), be = ag_v3_dot(e2, c->axis);
+    double a0 = ag_v3_dot(D, D) + r * r - p * p - r * r * (al * al + be * be) / 2.0;
+    double c1 = ag_v3_dot(D, e1) - p * al, s1 = ag_v3_dot(D, e2) - p * be;
     double amp = 2.0 * r * hypot(c1, s1) + r * r * hypot((al * al - be * be) / 2.0, al * be);
     double R = c->radius, lo = a0 - amp, hi = a0 + amp;
     return lo > (R + MARGIN) * (R + MARGIN) || (R > MARGIN && hi < (R - MARGIN) * (R - MARGIN));
@@ -517,13 +517,13 @@ static int segment_sphere(const ISO* iso, const AG_CLOSED_SRF* other, double (*o
 {
     const AG_SPHERE_DATA* c = other->sph;
     double D[3], W[3], M[3];
-    ag_v_sub(iso->P1, iso->P0, D, 3);
+    ag_v3_sub(iso->P1, iso->P0, D);
     if (!ag_v_unit(D, 3))
         return 0;
-    ag_v_sub(iso->P0, c->centre, W, 3);
-    double s0 = -ag_v_dot(W, D, 3);
-    ag_v_add_scaled(W, s0, D, M, 3);
-    double delta = ag_v_len(M, 3), R = c->radius;
+    ag_v3_sub(iso->P0, c->centre, W);
+    double s0 = -ag_v3_dot(W, D);
+    ag_v3_add_scaled(W, s0, D, M);
+    double delta = ag_v3_len(M), R = c->radius;
     if (delta > R + MARGIN)
         return 1;
     if (fabs(delta - R) <= EXACT_TOUCH * fmax(1.0, R))
@@ -543,16 +543,16 @@ static int segment_cone(const ISO* iso, const AG_CLOSED_SRF* other, double (*out
 {
     const AG_CONE_DATA* c = other->cone;
     double D[3], W[3], w[3], d[3];
-    ag_v_sub(iso->P1, iso->P0, D, 3);
+    ag_v3_sub(iso->P1, iso->P0, D);
     if (!ag_v_unit(D, 3))
         return 0;
     double k = (c->radius1 - c->radius0) / c->height;
-    ag_v_sub(iso->P0, c->centre0, W, 3);
-    double z0 = ag_v_dot(W, c->axis, 3), dz = ag_v_dot(D, c->axis, 3);
-    ag_v_sub_scaled(W, z0, c->axis, w, 3);
-    ag_v_sub_scaled(D, dz, c->axis, d, 3);
+    ag_v3_sub(iso->P0, c->centre0, W);
+    double z0 = ag_v3_dot(W, c->axis), dz = ag_v3_dot(D, c->axis);
+    ag_v3_sub_scaled(W, z0, c->axis, w);
+    ag_v3_sub_scaled(D, dz, c->axis, d);
     double g = c->radius0 + k * z0;
-    double A = ag_v_dot(d, d, 3) - k * k * dz * dz, B = ag_v_dot(w, d, 3) - k * dz * g, C = ag_v_dot(w, w, 3) - g * g;
+    double A = ag_v3_dot(d, d) - k * k * dz * dz, B = ag_v3_dot(w, d) - k * dz * g, C = ag_v3_dot(w, w) - g * g;
     if (fabs(A) < MIN_SINE * MIN_SINE)
         return 0;
     double disc = B * B - A * C;
@@ -567,13 +567,13 @@ static int segment_cone(const ISO* iso, const AG_CLOSED_SRF* other, double (*out
     for (int j = 0; j < 2; ++j) {
         /* The crossing angle against the gradient rho u - k (r0 + k z) a. */
         double X[3], V[3], G[3];
-        ag_v_add_scaled(iso->P0, s[j], D, X, 3);
-        ag_v_sub(X, c->centre0, V, 3);
-        double z = ag_v_dot(V, c->axis, 3);
-        ag_v_sub_scaled(V, z, c->axis, G, 3);
+        ag_v3_add_scaled(iso->P0, s[j], D, X);
+        ag_v3_sub(X, c->centre0, V);
+        double z = ag_v3_dot(V, c->axis);
+        ag_v3_sub_scaled(V, z, c->axis, G);
         ag_v_inc_scaled(-k * (c->radius0 + k * z), c->axis, G, 3);
-        double lg = ag_v_len(G, 3);
-        if (!(lg > MARGIN) || fabs(ag_v_dot(G, D, 3)) < MIN_SINE * lg)
+        double lg = ag_v3_len(G);
+        if (!(lg > MARGIN) || fabs(ag_v3_dot(G, D)) < MIN_SINE * lg)
             return 0;
     }
     return keep_on_segment(iso, other, s, 2, out, n);
@@ -587,9 +587,9 @@ static int circle_sphere(const ISO* iso, const AG_CLOSED_SRF* other, double (*ou
 {
     const AG_SPHERE_DATA* c = other->sph;
     double D[3], Dp[3];
-    ag_v_sub(iso->centre, c->centre, D, 3);
-    ag_v_sub_scaled(D, ag_v_dot(D, iso->axis, 3), iso->axis, Dp, 3);
-    double r = iso->r, p = ag_v_len(Dp, 3), L = ag_v_dot(D, D, 3) + r * r, R = c->radius;
+    ag_v3_sub(iso->centre, c->centre, D);
+    ag_v3_sub_scaled(D, ag_v3_dot(D, iso->axis), iso->axis, Dp);
+    double r = iso->r, p = ag_v3_len(Dp), L = ag_v3_dot(D, D) + r * r, R = c->radius;
     double near = sqrt(fmax(0.0, L - 2.0 * r * p)), far = sqrt(L + 2.0 * r * p);
     if (R < near - MARGIN || R > far + MARGIN)
         return 1;
@@ -700,7 +700,7 @@ static void curve_at(const SCAN* sc, double t, double* X, double* dX)
         return;
     }
     ag_v3_add_scaled(iso->P0, t, sc->D, X);
-    ag_v_copy(sc->D, dX, 3);
+    ag_v3_copy(sc->D, dX);
 }
 
 /* F at X, with its derivative along dX in dg. */
@@ -860,7 +860,7 @@ static int circle_by_scan(const ISO* iso, const AG_CLOSED_SRF* other, double (*o
     SCAN sc = {iso, other, {0}, {0}, {0}, 0, 0, 0, {0}, 0, 0};
     double tmp[3] = {1.0, 0.0, 0.0};
     if (iso->half)
-        ag_v_copy(iso->half_dir, tmp, 3);
+        ag_v3_copy(iso->half_dir, tmp);
     else if (fabs(iso->axis[0]) > 0.9)
         tmp[0] = 0.0, tmp[1] = 1.0;
     across(iso->axis, tmp, sc.e1, sc.e2);
@@ -879,8 +879,8 @@ static int circle_by_scan(const ISO* iso, const AG_CLOSED_SRF* other, double (*o
 static int segment_torus(const ISO* iso, const AG_CLOSED_SRF* other, double (*out)[3], int* n)
 {
     SCAN sc = {iso, other, {0}, {0}, {0}, 0, 0, 0, {0}, 0, 0};
-    ag_v_sub(iso->P1, iso->P0, sc.D, 3);
-    double len = ag_v_len(sc.D, 3);
+    ag_v3_sub(iso->P1, iso->P0, sc.D);
+    double len = ag_v3_len(sc.D);
     if (!ag_v_unit(sc.D, 3) || !scan_curve(&sc, len))
         return 0;
     return keep_on_segment(iso, other, sc.roots, sc.n, out, n);
@@ -967,18 +967,18 @@ static double box_gap(const ISO* iso, const AG_BOX* box)
 static double segment_gap(const ISO* iso, const double* P, const double* Q)
 {
     if (iso->is_circle) {
-        double a = ag_v_dot_diff(P, iso->centre, iso->axis, 3), b = ag_v_dot_diff(Q, iso->centre, iso->axis, 3);
+        double a = ag_v3_dot_diff(P, iso->centre, iso->axis), b = ag_v3_dot_diff(Q, iso->centre, iso->axis);
         return (a > 0.0) == (b > 0.0) ? fmin(fabs(a), fabs(b)) : 0.0;
     }
     double U[3], V[3], n[3], D[3];
-    ag_v_sub(Q, P, U, 3);
-    ag_v_sub(iso->P1, iso->P0, V, 3);
+    ag_v3_sub(Q, P, U);
+    ag_v3_sub(iso->P1, iso->P0, V);
     ag_v_cross(U, V, n);
-    double ln = ag_v_len(n, 3);
-    if (!(ln > 1e-6 * ag_v_len(U, 3) * ag_v_len(V, 3)))
+    double ln = ag_v3_len(n);
+    if (!(ln > 1e-6 * ag_v3_len(U) * ag_v3_len(V)))
         return 0.0;
-    ag_v_sub(iso->P0, P, D, 3);
-    return fabs(ag_v_dot(D, n, 3)) / ln;
+    ag_v3_sub(iso->P0, P, D);
+    return fabs(ag_v3_dot(D, n)) / ln;
 }
 
 int ag_iso_closed_far(const AG_CLOSED_SRF* srf, int dir, double knot, int i, int n_knots, AG_SPLINE* span, double tol)

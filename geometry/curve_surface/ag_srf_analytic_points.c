@@ -10,7 +10,7 @@
 #include <string.h>
 
 /* Radial part of W about the unit axis a. */
-static void radial(const double* W, const double* a, double* out) { ag_v_sub_scaled(W, ag_v_dot(W, a, 3), a, out, 3); }
+static void radial(const double* W, const double* a, double* out) { ag_v3_sub_scaled(W, ag_v3_dot(W, a), a, out); }
 
 /* A question that could not be answered (a special record refused for
  * want of memory, an iso-curve test not made): 0, err 1. */
@@ -75,7 +75,7 @@ static int kind_pt_params(AG_SURFACE* srf, int kind, const void* data, const dou
         return 0;
     *u = uv[0];
     *v = uv[1];
-    return ag_v_dist(F, S, 3) <= tol;
+    return ag_v3_dist(F, S) <= tol;
 }
 
 int ag_special_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, double tol, int* err)
@@ -93,10 +93,10 @@ int ag_pln_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, dou
     if (!d || !d->is_parallelogram || d->det == 0.0)
         return d ? ag_special_pt_params(srf, F, u, v, tol, err) : 0;
     double W[3];
-    ag_v_sub(F, d->origin, W, 3);
-    if (fabs(ag_v_dot(W, d->normal, 3)) > tol)
+    ag_v3_sub(F, d->origin, W);
+    if (fabs(ag_v3_dot(W, d->normal)) > tol)
         return 0;
-    double a = ag_v_dot(W, d->du, 3), b = ag_v_dot(W, d->dv, 3);
+    double a = ag_v3_dot(W, d->du), b = ag_v3_dot(W, d->dv);
     double det = d->uu * d->vv - d->uv * d->uv;
     double s = (a * d->vv - b * d->uv) / det, t = (b * d->uu - a * d->uv) / det;
     double ur[2], vr[2];
@@ -148,50 +148,50 @@ static int foot(AG_SURFACE* srf, int kind, const void* data, int want, const dou
     switch (kind) {
     case AG_SRF_PLANE: {
         const AG_PLANE_DATA* p = data;
-        *d = ag_v_dot_diff(P, p->origin, p->normal, 3);
-        ag_v_sub_scaled(P, *d, p->normal, F, 3);
+        *d = ag_v3_dot_diff(P, p->origin, p->normal);
+        ag_v3_sub_scaled(P, *d, p->normal, F);
         return fabs(*d) > tol ? -1 : 1;
     }
     case AG_SRF_CYLINDER:
         return ag_cyl_foot(data, P, tol, d, F);
     case AG_SRF_CONE: {
         const AG_CONE_DATA* c = data;
-        ag_v_sub(P, c->centre0, W, 3);
+        ag_v3_sub(P, c->centre0, W);
         radial(W, c->axis, V);
         if (ag_v_unit(V, 3)) {
             double A1[3], A2[3], L[3], Q[3];
-            ag_v_add_scaled(c->centre0, c->radius0, V, A1, 3);
-            ag_v_add_scaled(c->centre1, c->radius1, V, A2, 3);
-            ag_v_sub(A2, A1, L, 3);
-            ag_v_sub(P, A1, Q, 3);
-            ag_v_add_scaled(A1, ag_v_dot(Q, L, 3) / ag_v_dot(L, L, 3), L, F, 3);
+            ag_v3_add_scaled(c->centre0, c->radius0, V, A1);
+            ag_v3_add_scaled(c->centre1, c->radius1, V, A2);
+            ag_v3_sub(A2, A1, L);
+            ag_v3_sub(P, A1, Q);
+            ag_v_add_scaled(A1, ag_v3_dot(Q, L) / ag_v3_dot(L, L), L, F, 3);
         } else {
-            ag_v_copy(P, F, 3);
+            ag_v3_copy(P, F);
         }
-        *d = ag_v_dist(F, P, 3);
+        *d = ag_v3_dist(F, P);
         return *d > tol ? -1 : 1;
     }
     case AG_SRF_SPHERE: {
         const AG_SPHERE_DATA* s = data;
-        ag_v_sub(P, s->centre, V, 3);
-        double l = ag_v_len(V, 3);
+        ag_v3_sub(P, s->centre, V);
+        double l = ag_v3_len(V);
         *d = l - s->radius;
         if (l == 0.0)
             return -1;
-        ag_v_add_scaled(s->centre, s->radius / l, V, F, 3);
+        ag_v3_add_scaled(s->centre, s->radius / l, V, F);
         return fabs(*d) > tol ? -1 : 1;
     }
     case AG_SRF_TORUS: {
         const AG_TORUS_DATA* t = data;
-        ag_v_sub(P, t->centre, W, 3);
+        ag_v3_sub(P, t->centre, W);
         radial(W, t->axis, V);
-        double l = ag_v_len(V, 3);
+        double l = ag_v3_len(V);
         if (l == 0.0)
             return -1;
         double Q[3], D[3];
         ag_v_scale(t->major_radius / l, V, Q, 3);
-        ag_v_sub(W, Q, D, 3);
-        double ld = ag_v_len(D, 3);
+        ag_v3_sub(W, Q, D);
+        double ld = ag_v3_len(D);
         *d = ld - t->minor_radius;
         if (ld == 0.0)
             return -1;
@@ -285,7 +285,7 @@ int ag_srf_special_project_of(AG_SURFACE* srf, int kind, const void* data, const
         return 0;
     *u = uv[0];
     *v = uv[1];
-    double d = ag_v_dist(P, S, 3);
+    double d = ag_v3_dist(P, S);
     if (dist)
         *dist = d;
     return d > tol ? 0 : r;
@@ -346,7 +346,7 @@ int ag_srf_pt_report(const double* P, AG_SURFACE* srf, double tol, double* uv, A
     if (r != -2) {
         report->dist = d;
         if (fabs(d) <= tol) {
-            ag_v_copy(F, report->S, 3);
+            ag_v3_copy(F, report->S);
             report->uv[0] = u;
             report->uv[1] = v;
         }
@@ -365,7 +365,7 @@ int ag_srf_pt_report(const double* P, AG_SURFACE* srf, double tol, double* uv, A
     report->uv[1] = found[1];
     if (ag_srf_eval_pt(found[0], found[1], srf, report->S) < 0)
         return no_answer(err);
-    report->dist = ag_v_dist(P, report->S, 3);
+    report->dist = ag_v3_dist(P, report->S);
     if (r && report->dist <= tol) {
         report->on_srf = 1;
         return 1;
@@ -388,7 +388,7 @@ int ag_srf_patch_pt_report(const double* P, AG_SRF_FORMS* forms, double tol, AG_
         return 0;
     if (ag_srf_eval_pt(report->uv[0], report->uv[1], patch, report->S) < 0)
         return 0;
-    report->dist = ag_v_dist(P, report->S, 3);
+    report->dist = ag_v3_dist(P, report->S);
     report->on_srf = report->dist <= tol;
     return report->on_srf;
 }

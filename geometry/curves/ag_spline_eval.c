@@ -177,6 +177,80 @@ static int eval_straight_span(double t, int n, AG_SPLINE* bs, double** values)
     return 0;
 }
 
+/* A cubic polynomial span, the common case of drawn outlines, by the very
+ * steps the triangle takes for it (same products and sums, same order,
+ * from the same end) on rows of fixed size: every double is the general
+ * one's. Up to four coordinates; -2 when the span is not such a case. */
+static inline void cubic_steps(double t, const double* K, const double* const* P, int n, int dim, double** values)
+{
+    double row[4][4];
+    for (int j = 0; j < 4; ++j)
+        for (int i = 0; i < dim; ++i)
+            row[j][i] = P[j][i];
+    for (int j = 0; j < 3; ++j) {
+        for (int k = 0; k < 3 - j; ++k) {
+            double left = K[j + k - 2], right = K[1 + k], d = right - left;
+            double a = fabs(d) > ag_tol.eps ? (t - left) / d : 1.0;
+            for (int i = 0; i < dim; ++i)
+                row[k][i] = (1.0 - a) * row[k][i] + a * row[k + 1][i];
+        }
+    }
+    for (int j = 1; j <= n; ++j) {
+        int m = 4 - j;
+        for (int k = n; k >= j; --k) {
+            double d = K[k - j + 1] - t;
+            double u = fabs(d) > ag_tol.eps ? m / d : 0.0;
+            for (int i = 0; i < dim; ++i)
+                row[k][i] = u * (row[k][i] - row[k - 1][i]);
+        }
+    }
+    for (int k = 0; k <= n; ++k)
+        for (int i = 0; values[k] && i < dim; ++i)
+            values[k][i] = row[k][i];
+}
+
+static int eval_cubic_span(double t, int n, AG_SPLINE* bs, double** values)
+{
+    int dim = bs->dim;
+    if (bs->degree != 3 || bs->rat || n > 3 || dim > 4)
+        return -2;
+    AG_CNODE* node = bs->node;
+    double ta = ag_knot(node), tb = ag_knot(node->next);
+    if (ta == tb)
+        return -1;
+    double knots[6];
+    double* K = knots + 2; /* K[-2] .. K[3] */
+    const double* P[4];
+    if (t - ta <= tb - t) {
+        AG_CNODE* q = node;
+        for (int j = 0; j < 4; ++j, q = q->next) {
+            K[j] = ag_knot(q);
+            P[j] = q->Pw;
+        }
+        q = node->prev;
+        K[-1] = ag_knot(q);
+        K[-2] = ag_knot(q->prev);
+    } else {
+        K[1] = ta;
+        K[0] = tb;
+        AG_CNODE* q = node->prev;
+        K[2] = ag_knot(q);
+        K[3] = ag_knot(q->prev);
+        q = node->next->next;
+        K[-1] = ag_knot(q);
+        K[-2] = ag_knot(q->next);
+        q = node;
+        for (int j = 0; j < 4; ++j, q = q->next)
+            P[3 - j] = q->Pw;
+    }
+    /* Space curves get the steps at a fixed length. */
+    if (dim == 3)
+        cubic_steps(t, K, P, n, 3, values);
+    else
+        cubic_steps(t, K, P, n, dim, values);
+    return 0;
+}
+
 /* The triangle on its work rows, kept out of line: their frame runs to
  * tens of kilobytes, which the straight spans above need none of. */
 static __attribute__((noinline)) int eval_span_rows(double t, int n, AG_SPLINE* bs, double** values, int homog)
@@ -204,6 +278,8 @@ static int eval_span_mode(double t, int n, AG_SPLINE* bs, double** values, int h
     if (!bs->node || !bs->node->next)
         return -1;
     int r = eval_straight_span(t, n, bs, values);
+    if (r == -2)
+        r = eval_cubic_span(t, n, bs, values);
     return r != -2 ? r : eval_span_rows(t, n, bs, values, homog);
 }
 

@@ -62,12 +62,12 @@ static void conic_eval(const AG_SRF_ARC_SPAN* arc, double s, double* C, double* 
 static int conic_end_param(const double* X, const double* P1, const double* Pe, double* lambda)
 {
     double L[3], D[3];
-    ag_v_sub(Pe, P1, L, 3);
-    double l2 = ag_v_dot(L, L, 3);
+    ag_v3_sub(Pe, P1, L);
+    double l2 = ag_v3_dot(L, L);
     if (l2 < 1e-12)
         return 3;
-    ag_v_sub(X, P1, D, 3);
-    *lambda = 1.0 - ag_v_dot(D, L, 3) / l2;
+    ag_v3_sub(X, P1, D);
+    *lambda = 1.0 - ag_v3_dot(D, L) / l2;
     if (*lambda < SNAP)
         return 1;
     if (*lambda > 1.0 - SNAP)
@@ -82,11 +82,11 @@ static double conic_polish(const AG_SRF_ARC_SPAN* arc, const double* X, double s
     for (int k = 0; k < 4; ++k) {
         double C[3], dC[3], R[3];
         conic_eval(arc, s, C, dC);
-        double d2 = ag_v_dot(dC, dC, 3);
+        double d2 = ag_v3_dot(dC, dC);
         if (!(d2 > 0.0))
             break;
-        ag_v_sub(C, X, R, 3);
-        double step = ag_v_dot(R, dC, 3) / d2;
+        ag_v3_sub(C, X, R);
+        double step = ag_v3_dot(R, dC) / d2;
         s = fmin(1.0, fmax(0.0, s - step));
         if (fabs(step) < EPS)
             break;
@@ -198,10 +198,10 @@ int ag_plane_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v,
     if (!d || d->det == 0.0)
         return 0;
     double D[3], ur[2], vr[2];
-    ag_v_sub(P, d->origin, D, 3);
-    if (fabs(ag_v_dot(D, d->normal, 3)) > tol)
+    ag_v3_sub(P, d->origin, D);
+    if (fabs(ag_v3_dot(D, d->normal)) > tol)
         return 0;
-    double a = ag_v_dot(D, d->du, 3), b = ag_v_dot(D, d->dv, 3);
+    double a = ag_v3_dot(D, d->du), b = ag_v3_dot(D, d->dv);
     double s = (b * d->uv - a * d->vv) / d->det, t = (a * d->uv - b * d->uu) / d->det;
     (void)ag_srf_domain(srf, ur, vr); /* the surface in use */
     *u = ur[0] + (ur[1] - ur[0]) * s;
@@ -214,7 +214,7 @@ int ag_plane_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v,
 static double bracket(const double* X, const double* Y, const double* N)
 {
     double c[3];
-    return ag_v_dot(X, ag_v_cross(Y, N, c), 3);
+    return ag_v3_dot(X, ag_v_cross(Y, N, c));
 }
 
 /* One bilinear coordinate from the quadratic al s^2 + be s + ga = 0: the
@@ -267,10 +267,10 @@ int ag_plnquad_param_of_pt(AG_SURFACE* srf, double* P, double* u, double* v, dou
     else if (ag_v_equal(d, a, 3))
         code = 5;
     double W[3];
-    ag_v_sub(P, M, W, 3);
-    double e = ag_v_dot(W, N, 3);
-    if (fabs(e) > ag_v_len(P, 3) * EPS)
-        ag_v_sub_scaled(P, e, N, P, 3);
+    ag_v3_sub(P, M, W);
+    double e = ag_v3_dot(W, N);
+    if (fabs(e) > ag_v3_len(P) * EPS)
+        ag_v3_sub_scaled(P, e, N, P);
     double s = 0, t = 0, s2 = AG_NO_PARAM, t2 = AG_NO_PARAM;
     int found, corner = 0;
     const double* at = code == 2 || code == 3 ? b : code == 4 ? c : a;
@@ -281,13 +281,13 @@ int ag_plnquad_param_of_pt(AG_SURFACE* srf, double* P, double* u, double* v, dou
         t = code == 4 ? 1.0 : 0.0;
     } else {
         double BA[3], CD[3], AP[3], DP[3], DA[3], CB[3], BP[3];
-        ag_v_sub(b, a, BA, 3);
-        ag_v_sub(c, d, CD, 3);
-        ag_v_sub(a, P, AP, 3);
-        ag_v_sub(d, P, DP, 3);
-        ag_v_sub(d, a, DA, 3);
-        ag_v_sub(c, b, CB, 3);
-        ag_v_sub(b, P, BP, 3);
+        ag_v3_sub(b, a, BA);
+        ag_v3_sub(c, d, CD);
+        ag_v3_sub(a, P, AP);
+        ag_v3_sub(d, P, DP);
+        ag_v3_sub(d, a, DA);
+        ag_v3_sub(c, b, CB);
+        ag_v3_sub(b, P, BP);
         found =
             bilinear_root(bracket(BA, CD, N), bracket(BA, DP, N) + bracket(AP, CD, N), bracket(AP, DP, N), &s, &s2) &&
             bilinear_root(bracket(DA, CB, N), bracket(DA, BP, N) + bracket(AP, CB, N), bracket(AP, BP, N), &t, &t2);
@@ -305,7 +305,7 @@ int ag_plnquad_param_of_pt(AG_SURFACE* srf, double* P, double* u, double* v, dou
         double S[3];
         if (ag_srf_eval_pt(*u, *v, srf, S) < 0)
             return -1;
-        double best = ag_v_dist2(S, P, 3);
+        double best = ag_v3_dist2(S, P);
         if (best > tol * tol) {
             double cand[3][2] = {{s2, *v}, {*u, t2}, {s2, t2}}, bu = *u, bv = *v;
             for (int i = 0; i < 3; ++i) {
@@ -313,7 +313,7 @@ int ag_plnquad_param_of_pt(AG_SURFACE* srf, double* P, double* u, double* v, dou
                     continue;
                 if (ag_srf_eval_pt(cand[i][0], cand[i][1], srf, S) < 0)
                     return -1;
-                double d2 = ag_v_dist2(S, P, 3);
+                double d2 = ag_v3_dist2(S, P);
                 if (d2 < best) {
                     best = d2;
                     bu = cand[i][0];
@@ -371,8 +371,8 @@ static double axial_of(const double* H, int rat, const AG_CONE_DATA* d)
     if (rat == -1)
         cart(H, X);
     else
-        ag_v_copy(H, X, 3);
-    return ag_v_dot_diff(X, d->centre0, d->axis, 3);
+        ag_v3_copy(H, X);
+    return ag_v3_dot_diff(X, d->centre0, d->axis);
 }
 
 int ag_cone_axis_reversed(AG_SURFACE* srf, const AG_CONE_DATA* d)
@@ -388,14 +388,14 @@ int ag_cone_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, 
         return 0;
     double D[3], w[3], Q[3], ur[2], vr[2];
     (void)ag_srf_domain(srf, ur, vr); /* the surface in use */
-    ag_v_sub(P, d->centre0, D, 3);
-    double a = ag_v_dot(D, d->axis, 3);
+    ag_v3_sub(P, d->centre0, D);
+    double a = ag_v3_dot(D, d->axis);
     int along_v = d->kind == 0 || d->kind == 2;
     double lo = along_v ? vr[0] : ur[0], hi = along_v ? vr[1] : ur[1], m = SNAP * (hi - lo);
     if (!axial_param(a, d->height, lo, hi, ag_cone_axis_reversed(srf, d), along_v ? v : u))
         return 0;
-    ag_v_sub_scaled(D, a, d->axis, w, 3);
-    double lw = ag_v_len(w, 3);
+    ag_v3_sub_scaled(D, a, d->axis, w);
+    double lw = ag_v3_len(w);
     double radius = ((d->height - a) * d->radius0 + a * d->radius1) / d->height;
     if (fabs(lw - radius) > 1e-7)
         return 0;
@@ -407,7 +407,7 @@ int ag_cone_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, 
         return 1;
     }
     const double* base = d->radius1 >= d->radius0 ? d->centre1 : d->centre0;
-    ag_v_add_scaled(base, fmax(d->radius0, d->radius1) / lw, w, Q, 3);
+    ag_v3_add_scaled(base, fmax(d->radius0, d->radius1) / lw, w, Q);
     return ag_arcs_param_of_pt(d->arcs, d->n_arcs, Q, other, tol);
 }
 
@@ -417,17 +417,17 @@ int ag_cone_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, 
 static double split_axial(const double* P, const double* centre, const double* axis, double* a, double* h)
 {
     double D[3];
-    ag_v_sub(P, centre, D, 3);
-    *a = ag_v_dot(D, axis, 3);
-    ag_v_sub_scaled(D, *a, axis, h, 3);
-    return ag_v_len(h, 3);
+    ag_v3_sub(P, centre, D);
+    *a = ag_v3_dot(D, axis);
+    ag_v3_sub_scaled(D, *a, axis, h);
+    return ag_v3_len(h);
 }
 
 /* The point at distance rho from the axis and height a in the half-plane
  * of ref. */
 static void rotate_into(const double* centre, const double* axis, const double* ref, double rho, double a, double* R)
 {
-    ag_v_add_scaled(centre, rho, ref, R, 3);
+    ag_v3_add_scaled(centre, rho, ref, R);
     ag_v_inc_scaled(a, axis, R, 3);
 }
 
@@ -457,7 +457,7 @@ static int round_params(const ROUND* r, const double* P, double* t_meridian, dou
         *t_circle = r->pole_t;
         return 1;
     }
-    ag_v_add_scaled(r->circle_centre, r->circle_radius / rho, h, Q, 3);
+    ag_v3_add_scaled(r->circle_centre, r->circle_radius / rho, h, Q);
     return ag_arcs_param_of_pt(r->circle, r->n_circle, Q, t_circle, tol);
 }
 
@@ -538,13 +538,13 @@ int ag_srf_rev_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* 
     double* t_profile = k1 ? v : u;
     double* t_circle = k1 ? u : v;
     if (ag_closest_param(profile, R, t_profile) != 0 || ag_eval_pt(*t_profile, profile, S) != 0 ||
-        ag_v_dist(S, R, 3) > tol)
+        ag_v3_dist(S, R) > tol)
         return 0;
     if (rho < ag_tol.sqrt_eps) {
         *t_circle = k1 ? d->arcs[0].t0 : d->arcs[0].t1;
         return 1;
     }
-    ag_v_add_scaled(d->centre, d->radius / rho, h, Q, 3);
+    ag_v3_add_scaled(d->centre, d->radius / rho, h, Q);
     return ag_arcs_param_of_pt(d->arcs, d->n_arcs, Q, t_circle, tol);
 }
 
@@ -593,7 +593,7 @@ int ag_srf_param_of_pt_in(AG_SURFACE* srf, double* P, double* u, double* v, doub
     r = ag_srf_closest_param_in(srf, P, u, v, F, tol);
     if (!r || !ag_v_within(F, P, tol, srf->dim))
         return 0;
-    ag_v_copy(F, P, 3);
+    ag_v3_copy(F, P);
     return r;
 }
 
@@ -613,7 +613,7 @@ int ag_srf_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, d
     double res = ag_srf_pt_normal_offset(P, srf, uv, S, NULL);
     int ok = 0;
     if (res <= FOOT_RESIDUAL) {
-        ok = ag_v_dist(P, S, 3) < tol;
+        ok = ag_v3_dist(P, S) < tol;
     } else {
         double x = uv[0], y = uv[1], F[3];
         int converged = ag_srf_closest_param_in(srf, P, &x, &y, F, -1e-8);
@@ -623,7 +623,7 @@ int ag_srf_param_of_pt(AG_SURFACE* srf, const double* P, double* u, double* v, d
         if (converged && ag_srf_pt_normal_offset(P, srf, nuv, S, NULL) <= FOOT_RESIDUAL) {
             uv[0] = x;
             uv[1] = y;
-            ok = ag_v_dist(P, S, 3) < tol;
+            ok = ag_v3_dist(P, S) < tol;
         }
     }
     *u = uv[0];

@@ -1,6 +1,7 @@
 // Spline evaluation against SciPy's values (both sides of knots,
 // extrapolation, periodic wrap), the rational circle in closed form, the
 // basis functions, power forms and the allocation-free evaluation.
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -190,6 +191,63 @@ TEST_F(SplineEval, DerivativesAboveTheDegreeAreZeroAlsoForRationalSplines)
     EXPECT_EQ(rows[7], 0.0);
     ag_free(&circle);
     ag_free(&line);
+}
+
+// Each coordinate of a polynomial spline is evaluated on its own from the
+// knots and the parameter, so a copy carrying two more coordinates gives
+// the leading ones bit for bit. Small cubics take fixed-size steps and the
+// padded copies (six coordinates) the general triangle: this holds the two
+// roads to one answer, on both sides of simple, double and triple knots,
+// outside the domain and across a period.
+TEST_F(SplineEval, CubicsGiveTheBitsOfTheGeneralTriangleInEveryDimension)
+{
+    auto coordinate = [](int i, int d) { return (i % 5) * 0.75 - d * 0.5 + (i * (d + 2) % 7) / 3.0; };
+    auto same_bits = [](const double* a, const double* b, int n) { return std::memcmp(a, b, n * sizeof(double)) == 0; };
+    for (int periodic = 0; periodic < 2; ++periodic) {
+        for (int dim = 1; dim <= 4; ++dim) {
+            SCOPED_TRACE(testing::Message() << "dim " << dim << " periodic " << periodic);
+            AG_SPLINE* curves[2];
+            for (int pad = 0; pad < 2; ++pad) {
+                int d = dim + 2 * pad;
+                if (periodic) {
+                    curves[pad] = ag_bs_alloc_knots(d, nullptr, nullptr, 0, 3, 5, 0, 2, 1);
+                    int i = 0;
+                    for (AG_CNODE* q = curves[pad]->node0; q; q = q->next, ++i)
+                        for (int c = 0; c < d; ++c)
+                            q->Pw[c] = coordinate(i % 5, c);
+                } else {
+                    Points cps;
+                    for (int i = 0; i < 12; ++i) {
+                        cps.emplace_back();
+                        for (int c = 0; c < d; ++c)
+                            cps.back().push_back(coordinate(i, c));
+                    }
+                    curves[pad] = make(3, {0, 0, 0, 0.7, 1.5, 1.5, 2.2, 3.1, 3.1, 3.1, 4, 4.9, 4.9, 4.9}, cps);
+                }
+                ASSERT_NE(curves[pad], nullptr);
+            }
+            std::vector<double> params = knot_values(curves[0]);
+            std::vector<double> dom = domain(curves[0]);
+            for (int i = -20; i <= 220; ++i)
+                params.push_back(dom[0] + (dom[1] - dom[0]) * i / 199.0);
+            for (double t : params) {
+                for (int side : {-1, 1}) {
+                    for (int n = 0; n <= 3; ++n) {
+                        double small[4][4], padded[4][6];
+                        double* out_small[4] = {small[0], small[1], small[2], small[3]};
+                        double* out_padded[4] = {padded[0], padded[1], padded[2], padded[3]};
+                        ASSERT_EQ(ag_eval(t, curves[0], side, n, out_small),
+                                  ag_eval(t, curves[1], side, n, out_padded));
+                        for (int k = 0; k <= n; ++k)
+                            EXPECT_TRUE(same_bits(small[k], padded[k], dim))
+                                << "t " << t << " side " << side << " derivative " << k << " of " << n;
+                    }
+                }
+            }
+            for (AG_SPLINE* bs : curves)
+                ag_free(&bs);
+        }
+    }
 }
 
 TEST_F(SplineEval, OrdinaryEvaluationMakesNoHeapAllocation)

@@ -1,7 +1,9 @@
 // n-vector and scalar helpers at their tolerance boundaries.
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "geometry/ag_vec3.h"
 #include "geometry/tests/kernel_fixture.h"
 
 namespace {
@@ -229,6 +231,45 @@ TEST_F(Vectors, OrthoFrameAndRotation)
     EXPECT_NEAR(out[0], 0.0, 1e-15);
     EXPECT_NEAR(out[1], 1.0, 1e-15);
     EXPECT_NEAR(out[2], 0.0, 1e-15);
+}
+
+// The inline three-vector forms stand in for the n-vector calls on per-point
+// paths, whose answers must not move by a bit: sums whose order decides the
+// rounding (a large term cancelling after a small one is absorbed) and
+// signed zeros (the n-vector sums start from +0) tell a reordered or
+// shortened form from the real one.
+TEST_F(Vectors, ThreeVectorFormsGiveTheBitsOfTheNVectorCalls)
+{
+    const double z = -0.0, big = 1e16;
+    const std::vector<std::vector<double>> rows = {
+        {1.0, 1.0, -1.0}, {big, 1.0, -big},          {z, z, z},        {-1.0, z, 2.0},
+        {0.1, 0.2, 0.3},  {1e-310, 3e-308, -2e-309}, {-big, 3.0, big}, {1.0 / 3, -2.0 / 7, 5.0 / 11}};
+    auto same = [](const double* a, const double* b, int n) { return std::memcmp(a, b, n * sizeof(double)) == 0; };
+    auto same1 = [&](double a, double b) { return same(&a, &b, 1); };
+    for (const auto& a : rows)
+        for (const auto& b : rows)
+            for (const auto& c : rows) {
+                SCOPED_TRACE(testing::Message() << a[0] << " " << b[0] << " " << c[0]);
+                double n3[3], v3[3];
+                EXPECT_TRUE(same1(ag_v_dot(a.data(), b.data(), 3), ag_v3_dot(a.data(), b.data())));
+                EXPECT_TRUE(same1(ag_v_dot_diff(a.data(), b.data(), c.data(), 3),
+                                  ag_v3_dot_diff(a.data(), b.data(), c.data())));
+                EXPECT_TRUE(same1(ag_v_len(a.data(), 3), ag_v3_len(a.data())));
+                EXPECT_TRUE(same1(ag_v_dist2(a.data(), b.data(), 3), ag_v3_dist2(a.data(), b.data())));
+                EXPECT_TRUE(same1(ag_v_dist(a.data(), b.data(), 3), ag_v3_dist(a.data(), b.data())));
+                ag_v_copy(a.data(), n3, 3);
+                ag_v3_copy(a.data(), v3);
+                EXPECT_TRUE(same(n3, v3, 3));
+                ag_v_sub(a.data(), b.data(), n3, 3);
+                ag_v3_sub(a.data(), b.data(), v3);
+                EXPECT_TRUE(same(n3, v3, 3));
+                ag_v_add_scaled(a.data(), c[2], b.data(), n3, 3);
+                ag_v3_add_scaled(a.data(), c[2], b.data(), v3);
+                EXPECT_TRUE(same(n3, v3, 3));
+                ag_v_sub_scaled(a.data(), c[2], b.data(), n3, 3);
+                ag_v3_sub_scaled(a.data(), c[2], b.data(), v3);
+                EXPECT_TRUE(same(n3, v3, 3));
+            }
 }
 
 }  // namespace
