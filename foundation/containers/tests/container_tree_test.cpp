@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <random>
 #include <string>
@@ -48,6 +50,8 @@ TEST(NodePool, BlocksFreeListAndMinimumSize)
     pool.setBlockSize(100);               // ignored: nodes are out
     for (std::size_t i = 1; i < 10; ++i)  // one block holds ten slots side by side
         EXPECT_EQ(static_cast<char*>(nodes[i]) - static_cast<char*>(nodes[i - 1]), 24);
+    for (std::size_t first : {0, 10})  // each block's first slot is aligned for any node
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(nodes[first]) % alignof(std::max_align_t), 0u);
 
     pool.release(nodes[3]);
     pool.release(nullptr);
