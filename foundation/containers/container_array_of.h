@@ -74,8 +74,8 @@ public:
     T& pushBack(const T& value)
     {
         if constexpr (isObjectPointer) {
-            // A pointer that finds room is stored here, so a loop of appends
-            // keeps its size in a register; growing stays with the core.
+            // A pointer that finds room is stored here without a call (a loop
+            // of appends still reloads the size: growing stays with the core).
             if (array_.size < array_.capacity) {
                 T* slot = static_cast<T*>(array_.data) + array_.size;
                 ++array_.size;

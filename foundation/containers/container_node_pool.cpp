@@ -7,31 +7,11 @@
 
 namespace kyContainer {
 
-// A block starts with this header; the node slots follow at an offset that
-// keeps them aligned for any node.
-struct NodePool::Block {
-    int handedOut;
-    Block* older;
-};
-
-namespace {
-
-// The header (an int padded to a pointer, and a pointer) rounded up to the
-// strictest fundamental alignment.
-constexpr int maxAlignment = static_cast<int>(alignof(std::max_align_t));
-constexpr int headerBytes = (static_cast<int>(2 * sizeof(void*)) + maxAlignment - 1) / maxAlignment * maxAlignment;
-
-char* slots(void* block) { return static_cast<char*>(block) + headerBytes; }
-
-}  // namespace
-
 NodePool::NodePool(int nodeSize, int nodesPerBlock)
     : m_nodeSize(nodeSize < static_cast<int>(sizeof(void*)) ? static_cast<int>(sizeof(void*)) : nodeSize)
 {
     setBlockSize(nodesPerBlock);
 }
-
-static_assert(sizeof(NodePool*) * 2 >= sizeof(int) + sizeof(void*), "block header fits");
 
 void NodePool::setBlockSize(int nodesPerBlock)
 {
@@ -41,25 +21,12 @@ void NodePool::setBlockSize(int nodesPerBlock)
     m_blockBytes = nodesPerBlock * m_nodeSize + headerBytes;
 }
 
-void* NodePool::allocate()
+void NodePool::addBlock()
 {
-    if (m_freeList) {
-        void* node = m_freeList;
-        m_freeList = *static_cast<void**>(node);
-        ++m_live;
-        --m_freeCount;
-        return node;
-    }
-    if (!m_blocks || m_blocks->handedOut >= m_nodesPerBlock) {
-        Block* block = static_cast<Block*>(checkedMalloc(static_cast<std::size_t>(m_blockBytes)));
-        block->handedOut = 0;
-        block->older = m_blocks;
-        m_blocks = block;
-    }
-    void* node = slots(m_blocks) + static_cast<std::ptrdiff_t>(m_blocks->handedOut) * m_nodeSize;
-    ++m_blocks->handedOut;
-    ++m_live;
-    return node;
+    Block* block = static_cast<Block*>(checkedMalloc(static_cast<std::size_t>(m_blockBytes)));
+    block->handedOut = 0;
+    block->older = m_blocks;
+    m_blocks = block;
 }
 
 void NodePool::release(void* node)

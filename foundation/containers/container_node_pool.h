@@ -4,6 +4,8 @@
 // node goes onto a free list for the next allocate, and blocks go back to
 // the heap only when the pool dies.
 
+#include <cstddef>
+
 namespace kyContainer {
 
 class NodePool {
@@ -17,7 +19,26 @@ public:
 
     // Takes effect only while no node is handed out or free.
     void setBlockSize(int nodesPerBlock);
-    void* allocate();
+    // Inline: a tree or table takes a node on every insert, and the common
+    // cases (a freed node, or the next slot of the newest block) are a few
+    // loads and stores. Only a full block goes out of line.
+    void* allocate()
+    {
+        if (m_freeList) {
+            void* node = m_freeList;
+            m_freeList = *static_cast<void**>(node);
+            ++m_live;
+            --m_freeCount;
+            return node;
+        }
+        if (!m_blocks || m_blocks->handedOut >= m_nodesPerBlock)
+            addBlock();
+        void* node = reinterpret_cast<char*>(m_blocks) + headerBytes +
+                     static_cast<std::ptrdiff_t>(m_blocks->handedOut) * m_nodeSize;
+        ++m_blocks->handedOut;
+        ++m_live;
+        return node;
+    }
     // Null is ignored.
     void release(void* node);
     // Frees every block; the nodes' contents are not destroyed here.
@@ -30,7 +51,19 @@ public:
     int blockCount() const;
 
 private:
-    struct Block;
+    // A block starts with this header; the node slots follow at an offset
+    // that keeps them aligned for any node.
+    struct Block {
+        int handedOut;
+        Block* older;
+    };
+    // The header rounded up to the strictest fundamental alignment.
+    static constexpr int maxAlignment = static_cast<int>(alignof(std::max_align_t));
+    static constexpr int headerBytes =
+        (static_cast<int>(sizeof(Block)) + maxAlignment - 1) / maxAlignment * maxAlignment;
+
+    // Makes a new, empty block the newest.
+    void addBlock();
 
     Block* m_blocks = nullptr;  // newest first
     void* m_freeList = nullptr;

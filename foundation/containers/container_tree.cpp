@@ -165,8 +165,11 @@ bool keyLess(const Tree& tree, const void* a, TreeNode* node) { return tree.trai
 
 bool nodeLess(const Tree& tree, TreeNode* node, const void* b) { return tree.traits->less(treeKey(tree, node), b); }
 
-// Takes a node, fills it and links it below parent (left when goLeft or the
-// key orders before parent's), then rebalances.
+// Takes a node, fills it and links it below parent on the goLeft side, then
+// rebalances. A caller passes goLeft false only after a compare with parent's
+// key that rules out key ordering before it (the walk's last step went right,
+// or a hint check found parent's key less than key, or key not less than it),
+// so the side is not compared again here.
 TreeNode* insertAt(Tree& tree, TreeNode* parent, bool goLeft, const void* key, const void* value)
 {
     const TreeTraits* traits = tree.traits;
@@ -182,7 +185,7 @@ TreeNode* insertAt(Tree& tree, TreeNode* parent, bool goLeft, const void* key, c
         header->parent = z;
         header->left = z;
         header->right = z;
-    } else if (goLeft || keyLess(tree, key, parent)) {
+    } else if (goLeft) {
         parent->left = z;
         if (parent == header->left)
             header->left = z;

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -47,6 +50,8 @@ TEST(NodePool, BlocksFreeListAndMinimumSize)
     pool.setBlockSize(100);               // ignored: nodes are out
     for (std::size_t i = 1; i < 10; ++i)  // one block holds ten slots side by side
         EXPECT_EQ(static_cast<char*>(nodes[i]) - static_cast<char*>(nodes[i - 1]), 24);
+    for (std::size_t first : {0, 10})  // each block's first slot is aligned for any node
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(nodes[first]) % alignof(std::max_align_t), 0u);
 
     pool.release(nodes[3]);
     pool.release(nullptr);
@@ -250,4 +255,89 @@ TEST(Tree, DestructionDestroysEveryKeyAndValueOnce)
         EXPECT_EQ(Tracked::alive, 70);
     }
     EXPECT_EQ(Tracked::alive, 0);
+}
+
+namespace {
+
+enum class Order { ascending, descending, random };
+enum class Hint { none, end, begin, atPlace, beforePlace, farAbove, farBelow };
+
+std::vector<int> keysIn(Order order)
+{
+    std::vector<int> keys(300);
+    for (int i = 0; i < 300; ++i)
+        keys[static_cast<std::size_t>(i)] = i;
+    if (order == Order::descending)
+        std::reverse(keys.begin(), keys.end());
+    if (order == Order::random) {
+        std::mt19937 random(7);
+        for (int& key : keys)
+            key = static_cast<int>(random() % 150);  // repeats included
+    }
+    return keys;
+}
+
+template <typename Tree>
+typename Tree::iterator hintFor(Tree& tree, Hint hint, int key)
+{
+    switch (hint) {
+    case Hint::none:
+    case Hint::end:
+        return tree.end();
+    case Hint::begin:
+        return tree.begin();
+    case Hint::atPlace:  // key belongs just before the hint
+        return tree.lowerBound(key);
+    case Hint::beforePlace: {  // key belongs just after the hint
+        auto it = tree.lowerBound(key);
+        return it == tree.begin() ? it : --it;
+    }
+    case Hint::farAbove:
+        return tree.lowerBound(key + 40);
+    case Hint::farBelow:
+        return tree.lowerBound(key - 40);
+    }
+    return tree.end();
+}
+
+// Every insert order with every kind of hint, for unique and equal keys:
+// the red-black rules after each insert, then the in-order sequence.
+template <bool Multi>
+void checkInsertOrders()
+{
+    using Tree = std::conditional_t<Multi, MultiMapOf<int, int>, MapOf<int, int>>;
+    for (Order order : {Order::ascending, Order::descending, Order::random}) {
+        for (Hint hint :
+             {Hint::none, Hint::end, Hint::begin, Hint::atPlace, Hint::beforePlace, Hint::farAbove, Hint::farBelow}) {
+            SCOPED_TRACE(testing::Message() << "multi " << Multi << " order " << static_cast<int>(order) << " hint "
+                                            << static_cast<int>(hint));
+            Tree tree;
+            std::multimap<int, int> model;
+            int step = 0;
+            for (int key : keysIn(order)) {
+                ++step;
+                auto it =
+                    hint == Hint::none ? tree.insert(key, step) : tree.insert(hintFor(tree, hint, key), key, step);
+                ASSERT_EQ(it.key(), key);
+                if (Multi || model.count(key) == 0)
+                    model.emplace(key, step);
+                ASSERT_GE(kyContainer::treeCheckInvariants(tree.raw()), 0) << "key " << key;
+                ASSERT_EQ(tree.size(), static_cast<int>(model.size()));
+            }
+            auto got = contents(tree);
+            auto expected = contents(model);
+            // A hint may place a key before its equals: order the equal keys.
+            std::sort(got.begin(), got.end());
+            std::sort(expected.begin(), expected.end());
+            EXPECT_EQ(got, expected);
+        }
+    }
+}
+
+}  // namespace
+
+TEST(Tree, EveryInsertOrderAndHintKeepsTheBalanceAndTheOrder)
+{
+    checkInsertOrders<false>();
+    checkInsertOrders<true>();
 }
