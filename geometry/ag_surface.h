@@ -27,6 +27,13 @@ enum {
     AG_SRF_TRISRF = 30
 };
 
+/* Whether a special type is one of the analytic kinds with closed forms
+ * (plane, cylinder, cone, sphere, torus, and the plane held as a quad). */
+static inline int ag_srf_kind_is_analytic(int kind)
+{
+    return (kind >= AG_SRF_PLANE && kind <= AG_SRF_TORUS) || kind == AG_SRF_PLNQUAD;
+}
+
 /* One node of the grid. Every node of a column points at the same u double
  * and every node of a row at the same v double, so a repeated knot is a run
  * of equal pointers. Pw is null on the knot-only nodes left of and below

@@ -28,9 +28,8 @@ static int pt_on_surface(AG_ANGLE_WORK* work, const AG_ANGLE_FAMILY* fam, int i,
     AG_SURFACE* srf = fam->srf[i];
     if (work->known_srf[i] != srf) {
         int kind = ag_srf_special(srf), e = 0;
-        int special = (kind >= AG_SRF_PLANE && kind <= AG_SRF_TORUS) || kind == AG_SRF_PLNQUAD;
         /* A record refused here is looked up again by each test, as before. */
-        work->known_record[i] = special ? ag_srf_special_get(srf, &e) : NULL;
+        work->known_record[i] = ag_srf_kind_is_analytic(kind) ? ag_srf_special_get(srf, &e) : NULL;
         work->known_kind[i] = kind;
         work->known_srf[i] = srf;
     }

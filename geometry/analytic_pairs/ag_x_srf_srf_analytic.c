@@ -14,7 +14,7 @@ int ag_x_special_kind(AG_SURFACE* srf, int* err)
     *err = e ? AG_XSS_ERR_MEMORY : 0;
     if (e)
         return 0;
-    return (k >= AG_SRF_PLANE && k <= AG_SRF_TORUS) || k == AG_SRF_PLNQUAD ? k : 0;
+    return ag_srf_kind_is_analytic(k) ? k : 0;
 }
 
 void* ag_x_special_record(AG_SURFACE* srf, int* err)

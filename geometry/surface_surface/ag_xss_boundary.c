@@ -364,7 +364,7 @@ static AG_SRF_PT_REPORT* corner_report(const AG_SSX_ASK* ask, int corner, int on
         *err = 1;
         return NULL;
     }
-    if ((kind >= AG_SRF_PLANE && kind <= AG_SRF_TORUS) || kind == AG_SRF_PLNQUAD) {
+    if (ag_srf_kind_is_analytic(kind)) {
         (void)ag_srf_pt_report(P, patch, tol, NULL, &rep, err); /* a failure is read from err below */
     } else {
         AG_PONCRV* edges[4];
