@@ -108,11 +108,29 @@ void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour, c
         dst[i] = lerpPixel(src ? src[i] : colour, dst[i], coverage[i], g);
 }
 
+void DabGroupsLerpPlain(const DabGroupRows& dab)
+{
+    uint32_t* row = dab.groups + dab.lead;
+    const uint8_t* coverage = dab.coverage;
+    for (int r = 0; r < dab.height; ++r, row += dab.pageWidth, coverage += dab.coverageStride)
+        CoverageLerpRowPlain(row, nullptr, dab.colour, coverage, dab.width, dab.g);
+}
+
 const CompositingRows& PlainCompositingRows()
 {
-    static const CompositingRows plain{OverRowPlain,     NormalRowPlain,      NormalConstRowPlain, CoverageLerpRowPlain,
-                                       markerRowPlain,   AddSaturateRowPlain, AddRowPlain,         OverlayRowPlain,
-                                       FillPastRowPlain, FillPastDonePlain,   CopyRowPlain,        false};
+    static const CompositingRows plain{OverRowPlain,
+                                       NormalRowPlain,
+                                       NormalConstRowPlain,
+                                       CoverageLerpRowPlain,
+                                       DabGroupsLerpPlain,
+                                       markerRowPlain,
+                                       AddSaturateRowPlain,
+                                       AddRowPlain,
+                                       OverlayRowPlain,
+                                       FillPastRowPlain,
+                                       FillPastDonePlain,
+                                       CopyRowPlain,
+                                       false};
     return plain;
 }
 

@@ -11,6 +11,23 @@
 
 namespace paintcore {
 
+// A small dab's rows of coverage over a page, in the page's groups of four
+// pixels (rows a multiple of four pixels long).
+struct DabGroupRows {
+    // The first pixel of the group the dab's first row starts in, and the
+    // dab's column within it (0 to 3).
+    uint32_t* groups;
+    int lead;
+    // At most twelve pixels wide.
+    int width, height;
+    int pageWidth;
+    // Each row readable for 8 bytes when the dab is at most 8 pixels wide,
+    // else for 16.
+    const uint8_t* coverage;
+    int coverageStride;
+    uint32_t colour, g;
+};
+
 struct CompositingRows {
     // (One, OneMinusSrcAlpha) over a row: sat(s + d * (256 - m) / 256) per
     // channel, the pixel kept where m is 0; m is the coverage byte, or the
@@ -25,6 +42,10 @@ struct CompositingRows {
     // the one colour for every pixel.
     void (*coverageLerp)(uint32_t* dst, const uint32_t* src, uint32_t colour, const uint8_t* coverage, int n,
                          uint32_t g);
+    // coverageLerp of the one colour over each row of a small dab. The
+    // vector forms lerp the whole groups the dab's rows reach: a pixel
+    // beside the dab has coverage 0 and keeps its value.
+    void (*dabGroupsLerp)(const DabGroupRows& dab);
     // The marker stamp style: the fixed-point form in the plain table, the
     // single-precision vector form where the processor has one. The two may
     // differ in the low bits of the 16-bit channels.
@@ -55,6 +76,7 @@ void NormalRowPlain(uint32_t* dst, const uint32_t* src, int n);
 void NormalConstRowPlain(uint32_t* dst, uint32_t colour, int n);
 void CoverageLerpRowPlain(uint32_t* dst, const uint32_t* src, uint32_t colour, const uint8_t* coverage, int n,
                           uint32_t g);
+void DabGroupsLerpPlain(const DabGroupRows& dab);
 void AddSaturateRowPlain(uint32_t* dst, const uint32_t* src, int n);
 void AddRowPlain(uint32_t* dst, const uint32_t* src, int n);
 void OverlayRowPlain(uint32_t* dst, const uint32_t* src, int n);

@@ -17,6 +17,7 @@ namespace paintcore {
 void OverRowAvx2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n);
 void NormalConstRowAvx2(uint32_t* dst, uint32_t colour, int n);
 void AddSaturateRowAvx2(uint32_t* dst, const uint32_t* src, int n);
+void DabGroupsLerpAvx2(const DabGroupRows& dab);
 
 // The fallback table with every entry that has an AVX2 form replaced by it.
 CompositingRows Avx2CompositingRows(const CompositingRows& fallback);

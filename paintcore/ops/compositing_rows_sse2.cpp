@@ -163,6 +163,43 @@ void FillPastRowSse2(uint32_t* dst, uint32_t value, int n)
         dst[i] = value;
 }
 
+// The dabs of a stroke step a pixel or so, and groups that followed the dab
+// would read four pixels the last dab wrote as parts of two groups, which
+// waits for its writes to land: the dab is drawn in the page's own groups.
+// The coverage bytes of a row, read as two words, are moved to the dab's
+// place in its groups.
+void DabGroupsLerpSse2(const DabGroupRows& dab)
+{
+    assert(dab.lead >= 0 && dab.lead < 4 && dab.width >= 1 && dab.width <= 12 && dab.g <= 255);
+    const __m128i rounding = _mm_set1_epi16(short(dab.g));
+    const __m128i colours = _mm_set1_epi32(int(dab.colour));
+    const __m128i source = _mm_unpacklo_epi8(colours, _mm_setzero_si128());
+    const int width = dab.width;
+    const auto lowBytes = [](int count) { return count >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * count)) - 1; };
+    const uint64_t withinFirst = lowBytes(width), withinSecond = width > 8 ? lowBytes(width - 8) : 0;
+    const int spanned = (dab.lead + width + 3) >> 2;
+    const int shift = 8 * dab.lead;
+    uint32_t* base = dab.groups;
+    const uint8_t* coverage = dab.coverage;
+    for (int r = 0; r < dab.height; ++r, base += dab.pageWidth, coverage += dab.coverageStride) {
+        uint64_t first = 0, second = 0;
+        std::memcpy(&first, coverage, 8);
+        if (width > 8)
+            std::memcpy(&second, coverage + 8, 8);
+        first &= withinFirst;
+        second &= withinSecond;
+        if ((first | second) == 0)
+            continue;
+        // The row's coverage in the dab's groups, up to four of them.
+        const uint64_t groups[2] = {first << shift, shift ? second << shift | first >> (64 - shift) : second};
+        for (int k = 0; k < spanned; ++k) {
+            const uint32_t four = uint32_t(groups[k >> 1] >> (32 * (k & 1)));
+            if (four != 0)
+                CoverageLerpFourOfColour(base + 4 * k, four, colours, source, rounding);
+        }
+    }
+}
+
 // The stores past the caches are ordered with later ones only by a fence.
 void FillPastDoneSse2() { _mm_sfence(); }
 
@@ -173,6 +210,7 @@ CompositingRows Sse2CompositingRows(const CompositingRows& fallback)
     rows.normal = NormalRowSse2;
     rows.normalConst = NormalConstRowSse2;
     rows.coverageLerp = CoverageLerpRowSse2;
+    rows.dabGroupsLerp = DabGroupsLerpSse2;
     rows.marker = SpanMarkerBlendSSE;
     rows.addSaturate = AddSaturateRowSse2;
     rows.add = AddRowSse2;

@@ -91,7 +91,30 @@ inline __m128i CoverageLerpFour(__m128i s, __m128i d, __m128i m, __m128i roundin
     return CoverageLerpFourWide(_mm_unpacklo_epi8(s, zero), _mm_unpackhi_epi8(s, zero), d, mLow, mHigh, rounding);
 }
 
+// The lerp of four pixels at `at` to one colour by four coverage bytes (not
+// all 0), as CoverageLerpFourFlat: `colour` the colour in every pixel,
+// `source` its channels widened. Pixels that already hold the colour keep it
+// whatever the coverage ((s * 256 + g) >> 8 = s), so four of them are passed
+// over: the dabs of a stroke overlap many times and soon fill the middle of
+// the line.
+inline void CoverageLerpFourOfColour(uint32_t* at, uint32_t four, __m128i colour, __m128i source, __m128i rounding)
+{
+    __m128i* pixels = reinterpret_cast<__m128i*>(at);
+    const __m128i d = _mm_loadu_si128(pixels);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(d, colour)) == 0xffff)
+        return;
+    const __m128i zero = _mm_setzero_si128();
+    // Each coverage byte four times over, widened: the weights of a pixel's
+    // four channels.
+    __m128i m = _mm_cvtsi32_si128(int(four));
+    m = _mm_unpacklo_epi8(m, m);
+    m = _mm_unpacklo_epi16(m, m);
+    _mm_storeu_si128(pixels,
+                     CoverageLerpFourFlat(source, d, _mm_unpacklo_epi8(m, zero), _mm_unpackhi_epi8(m, zero), rounding));
+}
+
 void OverRowSse2(uint32_t* dst, const uint32_t* src, const uint8_t* coverage, int n);
+void DabGroupsLerpSse2(const DabGroupRows& dab);
 void NormalRowSse2(uint32_t* dst, const uint32_t* src, int n);
 void NormalConstRowSse2(uint32_t* dst, uint32_t colour, int n);
 void CoverageLerpRowSse2(uint32_t* dst, const uint32_t* src, uint32_t colour, const uint8_t* coverage, int n,

@@ -5,6 +5,7 @@
 // dabs of a stroke or batch keep landing on them.
 
 #include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/ops/compositing_rows.h"
 #include "paintcore/ops/compositing_rows_sse2.h"
 #include "paintcore/ops/dither.h"
 #include "paintcore/ops/page_grid.h"
@@ -19,30 +20,6 @@ namespace paintcore {
 
 namespace {
 
-#ifdef __SSE2__
-
-// The lerp of four pixels at `at` by four coverage bytes (none of them 0).
-// Pixels that already hold the colour keep it whatever the coverage
-// ((s * 256 + g) >> 8 = s), so four of them are passed over: the dabs of a
-// stroke overlap many times and soon fill the middle of the line.
-inline void lerpFour(uint32_t* at, uint32_t four, __m128i colour, __m128i source, __m128i rounding)
-{
-    __m128i* pixels = reinterpret_cast<__m128i*>(at);
-    const __m128i d = _mm_loadu_si128(pixels);
-    if (_mm_movemask_epi8(_mm_cmpeq_epi32(d, colour)) == 0xffff)
-        return;
-    const __m128i zero = _mm_setzero_si128();
-    // Each coverage byte four times over, widened: the weights of a pixel's
-    // four channels.
-    __m128i m = _mm_cvtsi32_si128(int(four));
-    m = _mm_unpacklo_epi8(m, m);
-    m = _mm_unpacklo_epi16(m, m);
-    _mm_storeu_si128(pixels,
-                     CoverageLerpFourFlat(source, d, _mm_unpacklo_epi8(m, zero), _mm_unpackhi_epi8(m, zero), rounding));
-}
-
-#endif
-
 // The coverage lerp of one colour over the dab's rows, as the row loop does
 // it. A pixel of no coverage keeps its value exactly ((d * 256 + g) >> 8 = d)
 // and is passed over. Where the page row has room, the last group of four
@@ -52,42 +29,18 @@ inline void lerpFour(uint32_t* at, uint32_t four, __m128i colour, __m128i source
 void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, int lead, uint32_t colour, const uint8_t* coverage,
                  int coverageStride, int coverageRoom, int width, int height, uint32_t g)
 {
+    // A dab at most twelve pixels wide is drawn in the page's own groups of
+    // four, by the form of the loop for this processor.
+    if (lead >= 0 && width <= 12 && coverageRoom >= (width <= 8 ? 8 : 16)) {
+        static const auto lerpGroups = CompositingRowsForCpu().dabGroupsLerp;
+        lerpGroups(DabGroupRows{dst - lead, lead, width, height, pageWidth, coverage, coverageStride, colour, g});
+        return;
+    }
     int groups = 0, tail = 0;
 #ifdef __SSE2__
     const __m128i rounding = _mm_set1_epi16(short(g));
     const __m128i colours = _mm_set1_epi32(int(colour));
     const __m128i source = _mm_unpacklo_epi8(colours, _mm_setzero_si128());
-    // A dab at most twelve pixels wide is drawn in the page's own groups of
-    // four: the dabs of a stroke step a pixel or so, and groups that follow
-    // the dab would read four pixels the last dab wrote as parts of two
-    // groups, which waits for its writes to land. The coverage bytes of a
-    // row, read as two words, are moved to the dab's place in its groups.
-    const int coverageRead = width <= 8 ? 8 : 16;
-    if (lead >= 0 && width <= 12 && coverageRoom >= coverageRead) {
-        const auto lowBytes = [](int count) { return count >= 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * count)) - 1; };
-        const uint64_t withinFirst = lowBytes(width), withinSecond = width > 8 ? lowBytes(width - 8) : 0;
-        const int spanned = (lead + width + 3) >> 2;
-        const int shift = 8 * lead;
-        uint32_t* base = dst - lead;
-        for (int r = 0; r < height; ++r, base += pageWidth, coverage += coverageStride) {
-            uint64_t first = 0, second = 0;
-            std::memcpy(&first, coverage, 8);
-            if (coverageRead > 8)
-                std::memcpy(&second, coverage + 8, 8);
-            first &= withinFirst;
-            second &= withinSecond;
-            if ((first | second) == 0)
-                continue;
-            // The row's coverage in the dab's groups, up to four of them.
-            const uint64_t groups[2] = {first << shift, shift ? second << shift | first >> (64 - shift) : second};
-            for (int k = 0; k < spanned; ++k) {
-                const uint32_t four = uint32_t(groups[k >> 1] >> (32 * (k & 1)));
-                if (four != 0)
-                    lerpFour(base + 4 * k, four, colours, source, rounding);
-            }
-        }
-        return;
-    }
     const int padded = (width + 3) & ~3;
     const bool padLast = padded != width && roomRight >= padded && coverageRoom >= padded;
     groups = width & ~3;
@@ -96,8 +49,6 @@ void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, int lead, uint32_t
     const uint32_t lastMask = 0xffffffffu >> (8 * (padded - width));
 #else
     (void)roomRight;
-    (void)lead;
-    (void)coverageRoom;
 #endif
     for (int r = 0; r < height; ++r, dst += pageWidth, coverage += coverageStride) {
 #ifdef __SSE2__
@@ -105,14 +56,14 @@ void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, int lead, uint32_t
             uint32_t four;
             std::memcpy(&four, coverage + k, 4);
             if (four != 0)
-                lerpFour(dst + k, four, colours, source, rounding);
+                CoverageLerpFourOfColour(dst + k, four, colours, source, rounding);
         }
         if (padLast) {
             uint32_t four;
             std::memcpy(&four, coverage + groups, 4);
             four &= lastMask;
             if (four != 0)
-                lerpFour(dst + groups, four, colours, source, rounding);
+                CoverageLerpFourOfColour(dst + groups, four, colours, source, rounding);
         }
 #endif
         for (int k = tail; k < width; ++k)

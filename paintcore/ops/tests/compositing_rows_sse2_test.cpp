@@ -273,6 +273,51 @@ TEST(CompositingRowsSse2, AddSaturateEqualsPlainFormAtEveryLengthAndOffset)
     }
 }
 
+// A dab at every column of its group and every width the entry takes, over
+// a page of 20-pixel rows that holds the colour in places (the SSE2 form
+// passes such groups over) and coverage rows of zeros, of full coverage and
+// bytes past the dab's width (which no form may use): the page as the plain
+// form leaves it, no pixel outside the dab's groups touched.
+TEST(CompositingRowsSse2, DabGroupsLerpEqualsPlainFormAtEveryColumnAndWidth)
+{
+    using Form = void (*)(const DabGroupRows&);
+    std::vector<std::pair<const char*, Form>> forms{{"SSE2", DabGroupsLerpSse2}};
+    if (ProcessorHasAvx2())
+        forms.emplace_back("AVX2", DabGroupsLerpAvx2);
+    constexpr int kPageWidth = 20, kRows = 9, kStride = 17;
+    std::mt19937 rng(1143);
+    const uint32_t colour = 0xff3060c0u;
+    for (const auto& [name, form] : forms)
+        for (int lead = 0; lead < 4; ++lead)
+            for (int width = 1; width <= 12; ++width)
+                for (uint32_t g : {0u, 99u, 255u}) {
+                    // Row 5 all of the colour, the others in places.
+                    std::vector<uint32_t> page(kPageWidth * kRows);
+                    for (size_t i = 0; i < page.size(); ++i)
+                        page[i] = i / kPageWidth == 5 || rng() % 4 == 0 ? colour : rng();
+                    std::vector<uint8_t> coverage(kStride * kRows + 16);
+                    for (size_t i = 0; i < coverage.size(); ++i)
+                        coverage[i] = i / kStride == 2 ? 0 : i / kStride == 3 ? 255 : rng() % 3 == 0 ? 0 : rng();
+                    std::vector<uint32_t> plain = page;
+                    // Rows 1 to 7 from the group at column 4: one to four
+                    // groups, the last of them at the row's end.
+                    const auto rows = [&](std::vector<uint32_t>& pixels) {
+                        return DabGroupRows{pixels.data() + kPageWidth + 4,
+                                            lead,
+                                            width,
+                                            kRows - 2,
+                                            kPageWidth,
+                                            coverage.data(),
+                                            kStride,
+                                            colour,
+                                            g};
+                    };
+                    DabGroupsLerpPlain(rows(plain));
+                    form(rows(page));
+                    ASSERT_EQ(plain, page) << name << " lead " << lead << " width " << width << " g " << g;
+                }
+}
+
 TEST(CompositingRowsSse2, EmptyRowWritesNothing)
 {
     uint32_t d = 0x12345678u, s = 0xffffffffu;
@@ -351,6 +396,7 @@ TEST(CompositingRowsSse2, ChosenTableTakesEveryVectorForm)
     EXPECT_EQ(chosen.normal, &NormalRowSse2);
     EXPECT_EQ(chosen.normalConst, ProcessorHasAvx2() ? &NormalConstRowAvx2 : &NormalConstRowSse2);
     EXPECT_EQ(chosen.coverageLerp, &CoverageLerpRowSse2);
+    EXPECT_EQ(chosen.dabGroupsLerp, ProcessorHasAvx2() ? &DabGroupsLerpAvx2 : &DabGroupsLerpSse2);
     EXPECT_EQ(chosen.marker, &SpanMarkerBlendSSE);
     EXPECT_EQ(chosen.addSaturate, ProcessorHasAvx2() ? &AddSaturateRowAvx2 : &AddSaturateRowSse2);
     EXPECT_EQ(chosen.add, &AddRowSse2);

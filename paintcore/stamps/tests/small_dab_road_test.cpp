@@ -227,7 +227,8 @@ protected:
 TEST_F(SmallDabRoad, DrawsWhatTheGeneralRoadDraws)
 {
     std::vector<Case> cases;
-    for (float radius : {0.5f, 1.0f, 1.5f, 2.0f, 3.25f, 4.0f, 4.5f, 5.25f, 7.0f, 8.0f, 12.5f, 16.0f})
+    for (float radius :
+         {0.5f, 1.0f, 1.4f, 1.5f, 2.0f, 2.5f, 3.0f, 3.25f, 4.0f, 4.5f, 5.0f, 5.25f, 7.0f, 8.0f, 12.5f, 16.0f})
         for (float opacity : {1.0f, 0.45f})
             cases.push_back({Setting::Paint, radius, opacity, true});
     for (float radius : {1.0f, 2.5f, 8.0f, 16.0f}) {
