@@ -6,6 +6,7 @@
 #include "paintcore/manager/paint_manager.h"
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/image/il_mb_memory_img.h"
+#include "platform/gdiplus/large_pages.h"
 #include "windows/records/viewer_parms.h"
 
 #include <algorithm>
@@ -31,9 +32,15 @@ void refreshCurrentView()
         view->redraw();
 }
 
-// Gives the view a new image and binds it again.
-void replaceViewImage(ZnLayerStackView& view, ilImage* image)
+// Gives the view a new image and binds it again. The new image's words are
+// fresh memory that the next frame's compose writes: on large pages they
+// fault in, and are given back when the image goes, 2 MB at a time instead
+// of 4 KB; for a large canvas the small pages cost about as much as the
+// compose itself.
+void replaceViewImage(ZnLayerStackView& view, ilMBMemoryImg* image)
 {
+    if (void* words = image->getBuffer())
+        Gdiplus::adviseLargePages(words, std::size_t(image->getXsize()) * std::size_t(image->getYsize()) * 4);
     ViewerParms& parms = view.viewerParms();
     ilImage** field = parms.releaseImage();
     *field = image;

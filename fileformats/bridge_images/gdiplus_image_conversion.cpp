@@ -62,8 +62,54 @@ Gdiplus::Bitmap* ilImageToGdiplusBitmap(ilImage* image, bool premultiplied)
     return ok ? bitmap.release() : nullptr;
 }
 
-ilImage* ilImageFromGdiplusImage(Gdiplus::Bitmap* bitmap, const std::u16string& path, std::string* formatName,
-                                 BridgeImageHeader* header, bool noFallback, bool premultiplied)
+namespace {
+
+// Holds the decoded bitmap for the image made in its words; a base of its
+// own so that it goes after the image, which still points into the words.
+struct HeldBitmap {
+    explicit HeldBitmap(std::unique_ptr<Gdiplus::Bitmap> bitmap) : held(std::move(bitmap)) {}
+    std::unique_ptr<Gdiplus::Bitmap> held;
+};
+
+// A paint-core image in a decoded file's own words, converted where they
+// lie: no second picture-sized block to fault in and write.
+class ImageInBitmapWords : private HeldBitmap, public ilMBMemoryImg {
+public:
+    ImageInBitmapWords(std::unique_ptr<Gdiplus::Bitmap> bitmap, void* words, int width, int height)
+        : HeldBitmap(std::move(bitmap)), ilMBMemoryImg(words, ilSize(width, height, 1, 4), ilUInt8, ilInterleaved)
+    {}
+};
+
+// The straight top-row-first words become paint-core words, bottom row
+// first, in place: each pair of rows that trade places goes through one
+// row of scratch, the middle row of an odd height stays.
+bool convertInPlace(std::uint32_t* words, std::size_t width, std::size_t height, bool premultiply)
+{
+    std::unique_ptr<std::uint32_t[]> scratch(new (std::nothrow) std::uint32_t[width]);
+    if (!scratch)
+        return false;
+    auto convert = [premultiply](std::uint32_t* target, const std::uint32_t* source, std::size_t count) {
+        if (premultiply)
+            Gdiplus::premultiplySwappingRedBlue(target, source, count);
+        else
+            Gdiplus::copySwappingRedBlue(target, source, count);
+    };
+    for (std::size_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        std::uint32_t* upper = words + top * width;
+        std::uint32_t* lower = words + bottom * width;
+        convert(scratch.get(), upper, width);
+        convert(upper, lower, width);
+        std::memcpy(lower, scratch.get(), width * 4);
+    }
+    if (height % 2)
+        convert(words + height / 2 * width, words + height / 2 * width, width);
+    return true;
+}
+
+// The image of the bitmap; with `owned` (the bitmap itself) the image may
+// be made in the bitmap's words and take the bitmap over.
+ilImage* imageFromBitmap(Gdiplus::Bitmap* bitmap, std::unique_ptr<Gdiplus::Bitmap>* owned, const std::u16string& path,
+                         std::string* formatName, BridgeImageHeader* header, bool noFallback, bool premultiplied)
 {
     if (!bitmap)
         return nullptr;
@@ -75,28 +121,41 @@ ilImage* ilImageFromGdiplusImage(Gdiplus::Bitmap* bitmap, const std::u16string& 
     } else {
         Gdiplus::GUID raw;
         const bool png = bitmap->GetRawFormat(&raw) == Gdiplus::Ok && raw == Gdiplus::ImageFormatPNG;
-        // The stored straight words are read in place and premultiplied row
-        // by row into the image: no second picture-sized buffer.
+        // The stored straight words are read in place: converted where they
+        // lie when the bitmap is handed over, else row by row into a new
+        // image.
         const bool premultiply = premultiplied || png;
         Gdiplus::BitmapData data;
-        status = bitmap->LockBits(&all, Gdiplus::ImageLockModeRead, Gdiplus::PixelFormat32bppARGB, &data);
+        const Gdiplus::UINT mode = owned ? Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeWrite
+                                         : Gdiplus::UINT(Gdiplus::ImageLockModeRead);
+        status = bitmap->LockBits(&all, mode, Gdiplus::PixelFormat32bppARGB, &data);
         if (status == Gdiplus::Ok) {
-            auto* image = new ilMBMemoryImg(ilSize(int(data.Width), int(data.Height), 1, 4), ilUInt8, ilInterleaved);
-            auto* words = static_cast<std::uint32_t*>(image->getBuffer());
-            // Written from end to end next: fewer, larger pages to fault in.
-            if (words)
-                Gdiplus::adviseLargePages(words, std::size_t(data.Width) * data.Height * 4);
+            const bool inPlace =
+                owned && data.Scan0 && data.Stride == Gdiplus::INT(data.Width * 4) &&
+                convertInPlace(static_cast<std::uint32_t*>(data.Scan0), data.Width, data.Height, premultiply);
+            ilMBMemoryImg* image = nullptr;
+            std::uint32_t* words = nullptr;
+            if (inPlace) {
+                words = static_cast<std::uint32_t*>(data.Scan0);
+            } else {
+                image = new ilMBMemoryImg(ilSize(int(data.Width), int(data.Height), 1, 4), ilUInt8, ilInterleaved);
+                words = static_cast<std::uint32_t*>(image->getBuffer());
+                // Written from end to end next: fewer, larger pages to fault in.
+                if (words)
+                    Gdiplus::adviseLargePages(words, std::size_t(data.Width) * data.Height * 4);
+            }
             if (words && data.Scan0) {
-                for (Gdiplus::UINT i = 0; i < data.Height; ++i) {
-                    std::uint32_t* target = words + std::size_t(data.Height - 1 - i) * data.Width;
-                    const auto* source = reinterpret_cast<const std::uint32_t*>(static_cast<const char*>(data.Scan0) +
-                                                                                std::ptrdiff_t(i) * data.Stride);
-                    if (premultiply) {
-                        Gdiplus::premultiplySwappingRedBlue(target, source, data.Width);
-                    } else {
-                        Gdiplus::copySwappingRedBlue(target, source, data.Width);
+                if (!inPlace)
+                    for (Gdiplus::UINT i = 0; i < data.Height; ++i) {
+                        std::uint32_t* target = words + std::size_t(data.Height - 1 - i) * data.Width;
+                        const auto* source = reinterpret_cast<const std::uint32_t*>(
+                            static_cast<const char*>(data.Scan0) + std::ptrdiff_t(i) * data.Stride);
+                        if (premultiply) {
+                            Gdiplus::premultiplySwappingRedBlue(target, source, data.Width);
+                        } else {
+                            Gdiplus::copySwappingRedBlue(target, source, data.Width);
+                        }
                     }
-                }
                 if (formatName)
                     *formatName = gdiplusImageFormatName(bitmap);
                 if (header) {
@@ -105,6 +164,9 @@ ilImage* ilImageFromGdiplusImage(Gdiplus::Bitmap* bitmap, const std::u16string& 
                 }
             }
             bitmap->UnlockBits(&data);
+            // The bitmap's words are the image's now, no longer a bitmap's.
+            if (inPlace)
+                image = new ImageInBitmapWords(std::move(*owned), words, int(data.Width), int(data.Height));
             result = image;
         }
     }
@@ -127,14 +189,23 @@ ilImage* ilImageFromGdiplusImage(Gdiplus::Bitmap* bitmap, const std::u16string& 
     return result;
 }
 
+}  // namespace
+
+ilImage* ilImageFromGdiplusImage(Gdiplus::Bitmap* bitmap, const std::u16string& path, std::string* formatName,
+                                 BridgeImageHeader* header, bool noFallback, bool premultiplied)
+{
+    return imageFromBitmap(bitmap, nullptr, path, formatName, header, noFallback, premultiplied);
+}
+
 ilImage* ilImageFromFile(const std::u16string& path, std::string* formatName, BridgeImageHeader* header,
                          bool noFallback, std::string* decodeError)
 {
     std::unique_ptr<Gdiplus::Bitmap> bitmap(Gdiplus::Bitmap::FromFile(path.c_str()));
     if (!bitmap)
         return nullptr;
-    ilImage* image = ilImageFromGdiplusImage(bitmap.get(), path, formatName, header, noFallback, true);
+    Gdiplus::Bitmap* decoded = bitmap.get();
+    ilImage* image = imageFromBitmap(decoded, &bitmap, path, formatName, header, noFallback, true);
     if (!image && decodeError)
-        *decodeError = bitmap->GetDecodeError();
+        *decodeError = decoded->GetDecodeError();
     return image;
 }

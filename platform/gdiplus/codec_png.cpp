@@ -34,6 +34,28 @@ void readFromMemory(png_structp png, png_bytep target, png_size_t count)
     reader->offset += count;
 }
 
+// A header read from an open file: only the bytes the library asks for,
+// the chunks up to the image data, instead of the whole file first.
+struct FileReader {
+    const FileSource& file;
+    std::uint64_t offset;
+    Status* failure;
+};
+
+void readFromFile(png_structp png, png_bytep target, png_size_t count)
+{
+    auto* reader = static_cast<FileReader*>(png_get_io_ptr(png));
+    if (count > reader->file.size - reader->offset)
+        png_error(png, "truncated");
+    // A file that gives less than it was opened with fails as a whole read
+    // of it does.
+    if (!reader->file.readAll(reader->offset, target, count)) {
+        *reader->failure = GenericError;
+        png_error(png, "read");
+    }
+    reader->offset += count;
+}
+
 void writeToBytes(png_structp png, png_bytep data, png_size_t count)
 {
     auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
@@ -87,9 +109,11 @@ double leastImageDataBytes(png_uint_32 width, png_uint_32 height, int colorType,
     return double(height) * (1 + rowBytes);
 }
 
-}  // namespace
-
-Status decodePng(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits)
+// The decode over a reader. The image data's size is taken from `data` and
+// `size`, the whole file, when the pixels are read; a header read needs
+// neither. A reader that fails sets `*failure` and the decode answers it.
+Status decodeFrom(png_rw_ptr read, void* reader, Status* failure, const std::uint8_t* data, std::size_t size,
+                  Picture& out, const DecodeLimits& limits)
 {
     std::string libraryError;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &libraryError, keepError, quietWarning);
@@ -100,7 +124,6 @@ Status decodePng(const std::uint8_t* data, std::size_t size, Picture& out, const
         png_destroy_read_struct(&png, nullptr, nullptr);
         return refuseDecode(out, OutOfMemory, "There is not enough memory to read the PNG file.");
     }
-    MemoryReader reader{data, size, 0};
     std::vector<png_bytep> rows;
     // Set between the jump's start and its landing, so kept in memory.
     volatile Status status = Ok;
@@ -108,9 +131,11 @@ Status decodePng(const std::uint8_t* data, std::size_t size, Picture& out, const
         png_destroy_read_struct(&png, &info, nullptr);
         if (status != Ok)
             return status;
+        if (failure && *failure != Ok)
+            return *failure;
         return refuseDecode(out, UnknownImageFormat, "The PNG file cannot be read: " + libraryError + ".");
     }
-    png_set_read_fn(png, &reader, readFromMemory);
+    png_set_read_fn(png, reader, read);
     // Every size the format allows is read from the header, then held
     // against the limits before the picture is allocated.
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
@@ -124,7 +149,9 @@ Status decodePng(const std::uint8_t* data, std::size_t size, Picture& out, const
         out.dpiX = ppmX * kInchesPerMetre;
         out.dpiY = ppmY * kInchesPerMetre;
     }
+    // A header read answers the size whatever the data holds.
     const bool fileCanHold =
+        limits.headerOnly ||
         codedDataCanHold(leastImageDataBytes(width, height, colorType, png_get_bit_depth(png, info)),
                          double(imageDataBytes(data, size)), kDeflateLargestRatio);
     // A read that succeeds writes every pixel of every row (an interlaced one
@@ -174,6 +201,23 @@ Status decodePng(const std::uint8_t* data, std::size_t size, Picture& out, const
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
     return Ok;
+}
+
+}  // namespace
+
+Status decodePng(const std::uint8_t* data, std::size_t size, Picture& out, const DecodeLimits& limits)
+{
+    MemoryReader reader{data, size, 0};
+    return decodeFrom(readFromMemory, &reader, nullptr, data, size, out, limits);
+}
+
+Status readPngHeader(const FileSource& file, Picture& out)
+{
+    DecodeLimits limits;
+    limits.headerOnly = true;
+    Status failure = Ok;
+    FileReader reader{file, 0, &failure};
+    return decodeFrom(readFromFile, &reader, &failure, nullptr, 0, out, limits);
 }
 
 Status encodePng(const Picture& picture, const EncodeOptions&, Bytes& out)

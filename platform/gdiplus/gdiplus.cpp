@@ -107,17 +107,22 @@ struct CodecEntry {
     // piece at a time; null where the file made in memory is written to the
     // sink at once.
     Status (*encodeTo)(const Picture&, const EncodeOptions&, ByteSink&);
+    // Reads a header alone from the file, only the bytes before the pixels;
+    // null where the header is read as the whole decode reads the file.
+    Status (*readHeaderFile)(const FileSource&, Picture&);
 };
 
 const CodecEntry kCodecs[] = {
     {ImageFormatBMP, u"Built-in BMP Codec", u"BMP", u"*.BMP;*.DIB;*.RLE", u"image/bmp", decodeBmp, encodeBmp,
-     decodeBmpFile, encodeBmpTo},
+     decodeBmpFile, encodeBmpTo, nullptr},
     {ImageFormatJPEG, u"Built-in JPEG Codec", u"JPEG", u"*.JPG;*.JPEG;*.JPE;*.JFIF", u"image/jpeg", decodeJpeg,
-     encodeJpeg, nullptr, nullptr},
-    {ImageFormatGIF, u"Built-in GIF Codec", u"GIF", u"*.GIF", u"image/gif", decodeGif, encodeGif, nullptr, nullptr},
+     encodeJpeg, nullptr, nullptr, nullptr},
+    {ImageFormatGIF, u"Built-in GIF Codec", u"GIF", u"*.GIF", u"image/gif", decodeGif, encodeGif, nullptr, nullptr,
+     nullptr},
     {ImageFormatTIFF, u"Built-in TIFF Codec", u"TIFF", u"*.TIF;*.TIFF", u"image/tiff", decodeTiff, encodeTiff,
-     decodeTiffFile, encodeTiffTo},
-    {ImageFormatPNG, u"Built-in PNG Codec", u"PNG", u"*.PNG", u"image/png", decodePng, encodePng, nullptr, nullptr},
+     decodeTiffFile, encodeTiffTo, nullptr},
+    {ImageFormatPNG, u"Built-in PNG Codec", u"PNG", u"*.PNG", u"image/png", decodePng, encodePng, nullptr, nullptr,
+     readPngHeader},
 };
 constexpr UINT kCodecCount = sizeof kCodecs / sizeof kCodecs[0];
 
@@ -196,6 +201,8 @@ struct DecodeInput {
             return codec.decode(data, size, picture, limits);
         if (codec.decodeFile)
             return codec.decodeFile(file->source(), picture, limits);
+        if (limits.headerOnly && codec.readHeaderFile)
+            return codec.readHeaderFile(file->source(), picture);
         ReadBuffer bytes;
         const Status read = file->readWhole(bytes);
         return read != Ok ? read : codec.decode(bytes.data(), bytes.size(), picture, limits);

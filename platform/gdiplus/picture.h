@@ -117,6 +117,9 @@ Status decodeTiff(const std::uint8_t* data, std::size_t size, Picture& out, cons
 // as its format's decoder of the whole file image does.
 Status decodeBmpFile(const FileSource& file, Picture& out, const DecodeLimits& limits = {});
 Status decodeTiffFile(const FileSource& file, Picture& out, const DecodeLimits& limits = {});
+// A header read alone from the file, only the bytes before the pixels; each
+// answers as its format's decoder of the whole file image does header only.
+Status readPngHeader(const FileSource& file, Picture& out);
 
 Status encodeBmp(const Picture& picture, const EncodeOptions& options, Bytes& out);
 // The same file written to a sink; Win32Error when the sink refuses it.

@@ -131,3 +131,53 @@ TEST_F(GdiplusServices, OutOfMemoryFallsBackToTheBridgeUnlessForbidden)
     EXPECT_EQ(0, ::stat(marker.c_str(), &info));
     bridgeClientSettings().program.clear();
 }
+
+// A file's picture is converted where the decode left it; it must hold the
+// words the row-by-row copy from a bitmap gives, for every height (the
+// middle row of an odd one), widths off the four-word steps, and straight,
+// opaque and clear pixels.
+TEST_F(GdiplusServices, FilesConvertInPlaceAsTheBitmapCopyDoes)
+{
+    const std::string path = tempPath("in-place.png");
+    std::uint32_t seed = 7;
+    for (const bool opaque : {false, true})
+        for (const int height : {1, 2, 3, 6, 7})
+            for (const int width : {1, 3, 4, 9}) {
+                SCOPED_TRACE(testing::Message() << width << " x " << height << (opaque ? " opaque" : " with alpha"));
+                {
+                    Gdiplus::Bitmap bitmap(width, height);
+                    Gdiplus::BitmapData data;
+                    ASSERT_EQ(Gdiplus::Ok, bitmap.LockBits(nullptr, Gdiplus::ImageLockModeWrite,
+                                                           Gdiplus::PixelFormat32bppARGB, &data));
+                    auto* words = static_cast<std::uint32_t*>(data.Scan0);
+                    for (int i = 0; i < width * height; ++i) {
+                        seed = seed * 1103515245u + 12345u;
+                        const std::uint32_t alphas[] = {0x00u, 0x01u, 0x80u, 0xfeu, 0xffu, 0xffu};
+                        const std::uint32_t alpha = opaque ? 0xffu : alphas[(seed >> 8) % 6];
+                        words[i] = (alpha << 24) | ((seed >> 4) & 0xffffffu);
+                    }
+                    bitmap.UnlockBits(&data);
+                    ASSERT_EQ(Gdiplus::Ok, bitmap.Save(utf16(path).c_str(), &Gdiplus::ImageFormatPNG));
+                }
+                std::unique_ptr<Gdiplus::Bitmap> reference(Gdiplus::Bitmap::FromFile(utf16(path).c_str()));
+                ASSERT_TRUE(reference);
+                std::string referenceName;
+                BridgeImageHeader referenceHeader;
+                ilImageRef copied(
+                    ilImageFromGdiplusImage(reference.get(), u"", &referenceName, &referenceHeader, true, true));
+                ASSERT_TRUE(copied);
+
+                std::string name;
+                BridgeImageHeader header;
+                ilImageRef image(ilImageFromFile(utf16(path), &name, &header, true));
+                ASSERT_TRUE(image);
+                ASSERT_EQ(width, image->getXsize());
+                ASSERT_EQ(height, image->getYsize());
+                EXPECT_NE(nullptr, imageRowInMemory(image.get(), 0, width));
+                EXPECT_EQ(coreWords(copied.get()), coreWords(image.get()));
+                EXPECT_EQ(referenceName, name);
+                EXPECT_EQ(referenceHeader.resolutionX, header.resolutionX);
+                EXPECT_EQ(referenceHeader.resolutionY, header.resolutionY);
+            }
+    ::unlink(path.c_str());
+}

@@ -1,6 +1,7 @@
 // Fuzz target: a mutated input decoded by every library-backed codec (PNG,
 // JPEG, GIF, TIFF), each reading only from the input's bytes, whole and
-// header only; TIFF also from a file read as it goes.
+// header only; TIFF also from a file read as it goes, a PNG header from the
+// file alone.
 #include "platform/gdiplus/picture.h"
 #include "same_from_file.h"
 
@@ -26,6 +27,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             fuzz_support::expectSameFromFile(data, size, status, picture, Gdiplus::decodeTiffFile, limits);
             fuzz_support::expectSameFromFile(data, size, headerStatus, header, Gdiplus::decodeTiffFile, headerOnly);
         }
+        if (decode == Gdiplus::decodePng)
+            fuzz_support::expectSameFromFile(
+                data, size, headerStatus, header,
+                [](const Gdiplus::FileSource& file, Gdiplus::Picture& out, const Gdiplus::DecodeLimits&) {
+                    return Gdiplus::readPngHeader(file, out);
+                },
+                headerOnly);
     }
     return 0;
 }

@@ -182,3 +182,51 @@ TEST_F(FileDecode, AFileThatShrankFails)
         ::close(fd);
     }
 }
+
+// A PNG header is read from the file alone, up to the image data: it answers
+// as the header-only decode of the whole file image, for every sample whole
+// and cut short (within the header too), and when the file holds less than
+// it was opened with.
+TEST_F(FileDecode, PngHeadersFromTheFileAnswerAsFromMemory)
+{
+    DecodeLimits headerOnly;
+    headerOnly.headerOnly = true;
+    const std::string path = tempFolder() + "/header.png";
+    int compared = 0;
+    for (const std::string& sample : sampleFiles()) {
+        const Bytes whole = fileBytes(sample);
+        if (sniffFormat(whole.data(), whole.size()) != ImageFormatPNG)
+            continue;
+        SCOPED_TRACE(sample);
+        for (const std::size_t length :
+             {whole.size(), whole.size() / 2, std::size_t(60), std::size_t(33), std::size_t(20), std::size_t(9)}) {
+            SCOPED_TRACE(length);
+            const Bytes bytes(whole.begin(), whole.begin() + std::ptrdiff_t(length));
+            writeFile(path, bytes);
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            ASSERT_GE(fd, 0);
+            FileSource source;
+            source.fd = fd;
+            source.size = bytes.size();
+            Picture inMemory, fromFile;
+            EXPECT_EQ(decodePng(bytes.data(), bytes.size(), inMemory, headerOnly), readPngHeader(source, fromFile));
+            EXPECT_EQ(inMemory.error, fromFile.error);
+            EXPECT_EQ(inMemory.width, fromFile.width);
+            EXPECT_EQ(inMemory.height, fromFile.height);
+            EXPECT_EQ(inMemory.dpiX, fromFile.dpiX);
+            EXPECT_EQ(inMemory.dpiY, fromFile.dpiY);
+            EXPECT_EQ(0u, fromFile.words.capacity());
+            // Opened at the whole size, holding less of the header: the read
+            // fails as a whole read of the file does.
+            if (length < whole.size() && length <= 33) {
+                Picture shrunk;
+                source.size = whole.size();
+                EXPECT_EQ(GenericError, readPngHeader(source, shrunk));
+                EXPECT_EQ("", shrunk.error);
+            }
+            ::close(fd);
+        }
+        ++compared;
+    }
+    EXPECT_GE(compared, 4);  // the PNG samples were found
+}
