@@ -134,6 +134,10 @@ BENCHMARK_CAPTURE(hashRoad, avx512, kyString::byteBlocksAvx512, kyString::proces
     ->Name("HashBytes/avx512")
     ->Arg(4096)
     ->UseRealTime();
+BENCHMARK_CAPTURE(hashRoad, avx512bw, kyString::byteBlocksAvx512Bw, kyString::processorHasAvx512Bw())
+    ->Name("HashBytes/avx512bw")
+    ->Arg(4096)
+    ->UseRealTime();
 BENCHMARK(hashReference)->Name("HashBytes/reference")->Arg(4096)->UseRealTime();
 
 QM_BENCHMARK_MAIN()

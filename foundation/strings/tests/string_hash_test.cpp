@@ -100,6 +100,7 @@ bool always() { return true; }
 const ByteBlocksRoadCase ByteBlocksRoads[] = {
     {"scalar", byteBlocksScalar, always},
     {"avx512", byteBlocksAvx512, processorHasAvx512Vbmi},
+    {"avx512bw", byteBlocksAvx512Bw, processorHasAvx512Bw},
 };
 
 TEST(StringHash, EveryRoadAgreesWithTheBlockProgram)
