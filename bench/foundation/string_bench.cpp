@@ -8,6 +8,7 @@
 #include "foundation/strings/cstring.h"
 #include "foundation/strings/istring.h"
 #include "foundation/strings/string_hash.h"
+#include "foundation/strings/string_hash_roads.h"
 #include "foundation/strings/text_format.h"
 
 #include <cstdio>
@@ -92,6 +93,22 @@ void hashOurs(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
+// One road of the byte hash called directly, over the whole blocks of the
+// same input, so that each can be timed on a processor that would choose
+// another.
+void hashRoad(benchmark::State& state, std::uint32_t (*road)(const unsigned char*, int), bool available)
+{
+    if (!available) {
+        state.SkipWithError("the processor lacks this road");
+        return;
+    }
+    std::string data(static_cast<size_t>(state.range(0)), 'h');
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(road(bytes, static_cast<int>(data.size()) / 15));
+    state.SetBytesProcessed(state.iterations() * state.range(0));
+}
+
 void hashReference(benchmark::State& state)
 {
     std::string data(static_cast<size_t>(state.range(0)), 'h');
@@ -109,6 +126,18 @@ BENCHMARK(formatLongReference)->Name("Format500k/reference")->UseRealTime()->Uni
 BENCHMARK(narrowCopyCached)->Name("NarrowCopyCached")->Arg(4096)->UseRealTime();
 BENCHMARK(utf8Input)->Name("Utf8Input")->Arg(4096)->UseRealTime();
 BENCHMARK(hashOurs)->Name("HashBytes/ours")->Arg(4096)->UseRealTime();
+BENCHMARK_CAPTURE(hashRoad, scalar, kyString::byteBlocksScalar, true)
+    ->Name("HashBytes/scalar")
+    ->Arg(4096)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(hashRoad, avx512, kyString::byteBlocksAvx512, kyString::processorHasAvx512Vbmi())
+    ->Name("HashBytes/avx512")
+    ->Arg(4096)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(hashRoad, avx512bw, kyString::byteBlocksAvx512Bw, kyString::processorHasAvx512Bw())
+    ->Name("HashBytes/avx512bw")
+    ->Arg(4096)
+    ->UseRealTime();
 BENCHMARK(hashReference)->Name("HashBytes/reference")->Arg(4096)->UseRealTime();
 
 QM_BENCHMARK_MAIN()

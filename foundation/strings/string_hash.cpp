@@ -130,7 +130,9 @@ using ByteBlocksRoad = std::uint32_t (*)(const unsigned char*, int);
 ByteBlocksRoad chosenByteBlocks()
 {
     // A function-local static: chosen exactly once, safely across threads.
-    static const ByteBlocksRoad road = processorHasAvx512Vbmi() ? byteBlocksAvx512 : byteBlocksScalar;
+    static const ByteBlocksRoad road = processorHasAvx512Vbmi() ? byteBlocksAvx512
+                                       : processorHasAvx512Bw() ? byteBlocksAvx512Bw
+                                                                : byteBlocksScalar;
     return road;
 }
 

@@ -8,7 +8,7 @@ namespace kyString {
 
 std::uint32_t byteBlocksScalar(const unsigned char* b, int blocks);
 
-// Blocks a step of the vector road.
+// Blocks a step of the vector roads.
 constexpr int ByteBlocksStep = 16;
 
 // ByteBlocksStep blocks a step through byte-table lookups in AVX-512 registers, the
@@ -16,5 +16,11 @@ constexpr int ByteBlocksStep = 16;
 // processorHasAvx512Vbmi() holds.
 std::uint32_t byteBlocksAvx512(const unsigned char* b, int blocks);
 bool processorHasAvx512Vbmi();
+
+// ByteBlocksStep blocks a step through 16-bit table lookups in AVX-512
+// registers, for a processor with AVX-512 but without its byte permutes; the
+// rest by the scalar road. Only where processorHasAvx512Bw() holds.
+std::uint32_t byteBlocksAvx512Bw(const unsigned char* b, int blocks);
+bool processorHasAvx512Bw();
 
 }  // namespace kyString

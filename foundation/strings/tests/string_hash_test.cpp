@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
 
 using namespace kyString;
 
@@ -96,6 +100,7 @@ bool always() { return true; }
 const ByteBlocksRoadCase ByteBlocksRoads[] = {
     {"scalar", byteBlocksScalar, always},
     {"avx512", byteBlocksAvx512, processorHasAvx512Vbmi},
+    {"avx512bw", byteBlocksAvx512Bw, processorHasAvx512Bw},
 };
 
 TEST(StringHash, EveryRoadAgreesWithTheBlockProgram)
@@ -125,6 +130,36 @@ TEST(StringHash, EveryRoadAgreesWithTheBlockProgram)
             }
         }
     }
+}
+
+TEST(StringHash, NoRoadReadsOutsideItsInput)
+{
+    // Inputs that start right after an unreadable page or end right before
+    // one: a road that loads a byte outside its blocks faults here.
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* map = mmap(nullptr, 3 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(map, MAP_FAILED);
+    unsigned char* first = static_cast<unsigned char*>(map) + page;
+    unsigned char* last = first + page;
+    std::mt19937 random(3);
+    for (unsigned char* byte = first; byte < last; ++byte)
+        *byte = static_cast<unsigned char>(random());
+    ASSERT_EQ(mprotect(map, page, PROT_NONE), 0);
+    ASSERT_EQ(mprotect(last, page, PROT_NONE), 0);
+    const int mostBlocks = std::min(static_cast<int>(page / 15), 273);
+    for (const ByteBlocksRoadCase& c : ByteBlocksRoads) {
+        if (!c.available())
+            continue;
+        for (int blocks = 0; blocks <= mostBlocks; ++blocks) {
+            const unsigned char* ending = last - 15 * blocks;
+            EXPECT_EQ(c.road(first, blocks), hashBytesByProgram(first, 15 * blocks)) << c.name << " blocks " << blocks;
+            EXPECT_EQ(c.road(ending, blocks), hashBytesByProgram(ending, 15 * blocks))
+                << c.name << " blocks " << blocks;
+        }
+    }
+    for (int len = 0; len <= 600; ++len)
+        EXPECT_EQ(hashBytes(last - len, len), hashBytesByProgram(last - len, len)) << "length " << len;
+    EXPECT_EQ(munmap(map, 3 * page), 0);
 }
 
 TEST(StringHash, LongInputsAgreeWithTheBlockProgram)
