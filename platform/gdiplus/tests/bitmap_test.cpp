@@ -11,6 +11,7 @@
 
 using namespace Gdiplus;
 using gdiplus_test::bitmapWith;
+using gdiplus_test::CappedStream;
 using gdiplus_test::wordsOf;
 
 namespace {
@@ -193,49 +194,6 @@ TEST_F(BitmapTest, StreamsOverMemoryBlocksCarryAFile)
     EXPECT_EQ(nullptr, w32::GlobalFree(block));
 }
 
-namespace {
-
-// A stream over a vector that refuses to hold more than `limit` bytes.
-class CappedStream final : public IStream {
-public:
-    explicit CappedStream(std::size_t limit) : m_limit(limit) {}
-    std::uint32_t AddRef() override { return 1; }
-    std::uint32_t Release() override { return 1; }
-    HRESULT Read(void*, std::uint32_t, std::uint32_t* done) override
-    {
-        *done = 0;
-        return S_OK;
-    }
-    HRESULT Write(const void* source, std::uint32_t count, std::uint32_t* done) override
-    {
-        *done = 0;
-        if (m_position + count > m_limit)
-            return E_OUTOFMEMORY;
-        if (m_position + count > bytes.size())
-            bytes.resize(m_position + count);
-        std::memcpy(bytes.data() + m_position, source, count);
-        m_position += count;
-        *done = count;
-        return S_OK;
-    }
-    HRESULT Seek(std::int64_t move, StreamSeek origin, std::uint64_t* position) override
-    {
-        m_position = std::size_t((origin == STREAM_SEEK_CUR ? std::int64_t(m_position) : 0) + move);
-        if (position)
-            *position = m_position;
-        return S_OK;
-    }
-    std::uint64_t Size() override { return bytes.size(); }
-
-    std::vector<std::uint8_t> bytes;
-
-private:
-    std::size_t m_limit;
-    std::size_t m_position = 0;
-};
-
-}  // namespace
-
 // Saved into a stream after other bytes, each format writes the same file
 // as it saves by name, after them, and leaves the stream at its end; a
 // stream that cannot hold the file makes the save fail and is left where
@@ -269,6 +227,7 @@ TEST_F(BitmapTest, SavingIntoAStreamWritesTheFileAfterWhatItHolds)
         std::uint64_t left = 0;
         ASSERT_EQ(S_OK, small.Seek(0, STREAM_SEEK_CUR, &left));
         EXPECT_EQ(6u, left);
+        EXPECT_EQ(6u, small.bytes.size());
     }
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // Shared pieces of the imaging tests: the library started for one test, a
-// patterned picture, UTF-16 paths in the test's temporary folder.
+// patterned picture, a stream that refuses to grow past a limit, UTF-16
+// paths in the test's temporary folder.
 
 #include "platform/gdiplus/gdiplus.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -24,6 +27,45 @@ protected:
 
 private:
     Gdiplus::ULONG_PTR m_token = 0;
+};
+
+// A stream over a vector that refuses to hold more than `limit` bytes.
+class CappedStream final : public Gdiplus::IStream {
+public:
+    explicit CappedStream(std::size_t limit) : m_limit(limit) {}
+    std::uint32_t AddRef() override { return 1; }
+    std::uint32_t Release() override { return 1; }
+    Gdiplus::HRESULT Read(void*, std::uint32_t, std::uint32_t* done) override
+    {
+        *done = 0;
+        return Gdiplus::S_OK;
+    }
+    Gdiplus::HRESULT Write(const void* source, std::uint32_t count, std::uint32_t* done) override
+    {
+        *done = 0;
+        if (m_position + count > m_limit)
+            return Gdiplus::E_OUTOFMEMORY;
+        if (m_position + count > bytes.size())
+            bytes.resize(m_position + count);
+        std::memcpy(bytes.data() + m_position, source, count);
+        m_position += count;
+        *done = count;
+        return Gdiplus::S_OK;
+    }
+    Gdiplus::HRESULT Seek(std::int64_t move, Gdiplus::StreamSeek origin, std::uint64_t* position) override
+    {
+        m_position = std::size_t((origin == Gdiplus::STREAM_SEEK_CUR ? std::int64_t(m_position) : 0) + move);
+        if (position)
+            *position = m_position;
+        return Gdiplus::S_OK;
+    }
+    std::uint64_t Size() override { return bytes.size(); }
+
+    std::vector<std::uint8_t> bytes;
+
+private:
+    std::size_t m_limit;
+    std::size_t m_position = 0;
 };
 
 inline std::string tempFolder()

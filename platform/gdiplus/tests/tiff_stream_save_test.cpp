@@ -1,12 +1,14 @@
 // Saved into a stream, a TIFF is the file the encoder makes in memory, byte
 // for byte, after what the stream held: the file is handed over a piece at
 // a time, and the pieces already copied are given back to the system;
-// tiffinfo and PIL read it.
+// tiffinfo and PIL read it. A stream too small for the file is left as it
+// was, not holding the pieces that fitted.
 #include "platform/gdiplus/hglobal_stream.h"
 #include "platform/gdiplus/picture.h"
 
 #include "gdiplus_test_support.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -14,6 +16,7 @@
 
 using namespace Gdiplus;
 using gdiplus_test::bitmapWith;
+using gdiplus_test::CappedStream;
 using gdiplus_test::patternWords;
 using gdiplus_test::pil;
 using gdiplus_test::tempFolder;
@@ -102,5 +105,41 @@ TEST_F(TiffStreamSave, StreamHoldsTheFileMadeInMemory)
         EXPECT_EQ(0, std::system(("tiffinfo -D " + path + " >/dev/null 2>&1").c_str()));
         writeExpected(path + ".rgba", c.width, c.height, words);
         EXPECT_EQ(0, std::system(pil("check " + path + " " + path + ".rgba 0 rgba").c_str()));
+    }
+}
+
+// A file of several pieces into a stream with room for all but its last
+// byte: the save fails before any piece lands, and the stream keeps its
+// size, position and bytes. With room for exactly the file it succeeds.
+TEST_F(TiffStreamSave, StreamTooSmallForTheFileIsLeftAsItWas)
+{
+    const int width = 1531, height = 1401;
+    const std::vector<std::uint32_t> words = noiseWords(width, height);
+    Picture picture;
+    ASSERT_EQ(Ok, allocatePicture(picture, width, height));
+    picture.words.assign(words.begin(), words.end());
+    Bytes expected;
+    ASSERT_EQ(Ok, encodeTiff(picture, EncodeOptions{}, expected));
+    ASSERT_GT(expected.size(), std::size_t(3) << 20);  // more than one piece
+
+    std::unique_ptr<Bitmap> bitmap(bitmapWith(width, height, words));
+    const std::string prefix = "held before";
+    for (const std::size_t room : {expected.size() - 1, expected.size()}) {
+        SCOPED_TRACE(room);
+        CappedStream stream(prefix.size() + room);
+        std::uint32_t done = 0;
+        ASSERT_EQ(S_OK, stream.Write(prefix.data(), std::uint32_t(prefix.size()), &done));
+        const bool fits = room == expected.size();
+        EXPECT_EQ(fits ? Ok : Win32Error, bitmap->Save(&stream, &ImageFormatTIFF));
+        std::uint64_t position = 0;
+        ASSERT_EQ(S_OK, stream.Seek(0, STREAM_SEEK_CUR, &position));
+        const std::size_t end = prefix.size() + (fits ? expected.size() : 0);
+        EXPECT_EQ(end, position);
+        ASSERT_EQ(end, stream.bytes.size());
+        EXPECT_EQ(prefix, std::string(stream.bytes.begin(), stream.bytes.begin() + std::ptrdiff_t(prefix.size())));
+        if (fits) {
+            EXPECT_TRUE(
+                std::equal(expected.begin(), expected.end(), stream.bytes.begin() + std::ptrdiff_t(prefix.size())));
+        }
     }
 }
