@@ -4,6 +4,7 @@
  * of a wider one, where the shoulder construction is well conditioned). */
 #include "geometry/ag_conic_arcs.h"
 
+#include "geometry/ag_vec3.h"
 #include "geometry/curves/ag_spline_internal.h"
 
 /* The type decision's slack about w = 1 (rho = 0.5). */
@@ -126,12 +127,15 @@ AG_SPLINE* ag_bs_conic_shoulder(const double* P0, const double* P1, const double
     if (ag_plane_normal3(a, b, c, n))
         return NULL;
     double u[3], v[3], x[3], cr[3];
-    ag_v_sub(c, s, u, 3);
-    ag_v_sub(b, s, v, 3);
-    ag_v_sub(a, s, x, 3);
-    double A1 = ag_v_dot(n, ag_v_cross(u, v, cr), 3);
-    double A2 = ag_v_dot(n, ag_v_cross(v, x, cr), 3);
-    double A0 = fabs(ag_v_dot(n, ag_v_cross(x, u, cr), 3));
+    ag_v3_sub(c, s, u);
+    ag_v3_sub(b, s, v);
+    ag_v3_sub(a, s, x);
+    ag_v3_cross(u, v, cr);
+    double A1 = ag_v3_dot(n, cr);
+    ag_v3_cross(v, x, cr);
+    double A2 = ag_v3_dot(n, cr);
+    ag_v3_cross(x, u, cr);
+    double A0 = fabs(ag_v3_dot(n, cr));
     double w = 1.0;
     if (fabs(A1) * fabs(A2) > AG_EPS && A0 > AG_EPS)
         w = A0 / (2.0 * sqrt(fabs(A1) * fabs(A2)));
