@@ -172,7 +172,12 @@ void ag_bs_conic_normalize(AG_SPLINE* bs)
 
 int ag_tangent_apex(const double* P, const double* T, const double* Q, const double* U, double* X, int dim)
 {
-    double a = ag_v_dot(T, T, dim), b = ag_v_dot(T, U, dim), c = ag_v_dot(U, U, dim);
+    double a, b, c;
+    if (dim == 3) {
+        a = ag_v3_dot(T, T), b = ag_v3_dot(T, U), c = ag_v3_dot(U, U);
+    } else {
+        a = ag_v_dot(T, T, dim), b = ag_v_dot(T, U, dim), c = ag_v_dot(U, U, dim);
+    }
     double d = 0.0, e = 0.0;
     for (int k = 0; k < dim; ++k) {
         d += T[k] * (P[k] - Q[k]);
