@@ -19,7 +19,10 @@ void ag_bs_build_start(AG_SPLINE* bs, double t, const double* P, double w)
     ag_cnode_set_knot(bs->node0, t);
     for (AG_CNODE* q = bs->node0->prev; q; q = q->prev)
         q->t = bs->node0->t;
-    ag_v_copy(P, bs->node0->Pw, bs->dim);
+    if (bs->dim == 3)
+        ag_v3_copy(P, bs->node0->Pw);
+    else
+        ag_v_copy(P, bs->node0->Pw, bs->dim);
     if (bs->rat)
         bs->node0->Pw[bs->dim] = w;
 }
@@ -33,7 +36,10 @@ void ag_bs_build_next(AG_SPLINE* bs, const double* t, const double* P, double w)
         ag_cnode_set_knot(q, *t);
     else
         q->t = prev->t;
-    ag_v_copy(P, q->Pw, bs->dim);
+    if (bs->dim == 3)
+        ag_v3_copy(P, q->Pw);
+    else
+        ag_v_copy(P, q->Pw, bs->dim);
     if (bs->rat)
         q->Pw[bs->dim] = w;
 }
