@@ -4,6 +4,7 @@
  * of a wider one, where the shoulder construction is well conditioned). */
 #include "geometry/ag_conic_arcs.h"
 
+#include "geometry/ag_vec3.h"
 #include "geometry/curves/ag_spline_internal.h"
 
 /* The type decision's slack about w = 1 (rho = 0.5). */
@@ -18,7 +19,10 @@ void ag_bs_build_start(AG_SPLINE* bs, double t, const double* P, double w)
     ag_cnode_set_knot(bs->node0, t);
     for (AG_CNODE* q = bs->node0->prev; q; q = q->prev)
         q->t = bs->node0->t;
-    ag_v_copy(P, bs->node0->Pw, bs->dim);
+    if (bs->dim == 3)
+        ag_v3_copy(P, bs->node0->Pw);
+    else
+        ag_v_copy(P, bs->node0->Pw, bs->dim);
     if (bs->rat)
         bs->node0->Pw[bs->dim] = w;
 }
@@ -32,7 +36,10 @@ void ag_bs_build_next(AG_SPLINE* bs, const double* t, const double* P, double w)
         ag_cnode_set_knot(q, *t);
     else
         q->t = prev->t;
-    ag_v_copy(P, q->Pw, bs->dim);
+    if (bs->dim == 3)
+        ag_v3_copy(P, q->Pw);
+    else
+        ag_v_copy(P, q->Pw, bs->dim);
     if (bs->rat)
         q->Pw[bs->dim] = w;
 }
@@ -126,12 +133,15 @@ AG_SPLINE* ag_bs_conic_shoulder(const double* P0, const double* P1, const double
     if (ag_plane_normal3(a, b, c, n))
         return NULL;
     double u[3], v[3], x[3], cr[3];
-    ag_v_sub(c, s, u, 3);
-    ag_v_sub(b, s, v, 3);
-    ag_v_sub(a, s, x, 3);
-    double A1 = ag_v_dot(n, ag_v_cross(u, v, cr), 3);
-    double A2 = ag_v_dot(n, ag_v_cross(v, x, cr), 3);
-    double A0 = fabs(ag_v_dot(n, ag_v_cross(x, u, cr), 3));
+    ag_v3_sub(c, s, u);
+    ag_v3_sub(b, s, v);
+    ag_v3_sub(a, s, x);
+    ag_v3_cross(u, v, cr);
+    double A1 = ag_v3_dot(n, cr);
+    ag_v3_cross(v, x, cr);
+    double A2 = ag_v3_dot(n, cr);
+    ag_v3_cross(x, u, cr);
+    double A0 = fabs(ag_v3_dot(n, cr));
     double w = 1.0;
     if (fabs(A1) * fabs(A2) > AG_EPS && A0 > AG_EPS)
         w = A0 / (2.0 * sqrt(fabs(A1) * fabs(A2)));
@@ -168,7 +178,12 @@ void ag_bs_conic_normalize(AG_SPLINE* bs)
 
 int ag_tangent_apex(const double* P, const double* T, const double* Q, const double* U, double* X, int dim)
 {
-    double a = ag_v_dot(T, T, dim), b = ag_v_dot(T, U, dim), c = ag_v_dot(U, U, dim);
+    double a, b, c;
+    if (dim == 3) {
+        a = ag_v3_dot(T, T), b = ag_v3_dot(T, U), c = ag_v3_dot(U, U);
+    } else {
+        a = ag_v_dot(T, T, dim), b = ag_v_dot(T, U, dim), c = ag_v_dot(U, U, dim);
+    }
     double d = 0.0, e = 0.0;
     for (int k = 0; k < dim; ++k) {
         d += T[k] * (P[k] - Q[k]);

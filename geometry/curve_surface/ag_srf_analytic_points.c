@@ -84,14 +84,12 @@ int ag_special_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v,
     return kind_pt_params(srf, ag_srf_special(srf), NULL, F, u, v, tol, err);
 }
 
-int ag_pln_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, double tol, int* err)
+/* ag_pln_pt_params for a plane whose record d the caller holds. */
+static int pln_params_of(AG_SURFACE* srf, const AG_PLANE_DATA* d, const double* F, double* u, double* v, double tol,
+                         int* err)
 {
-    int e = 0;
-    AG_PLANE_DATA* d = ag_srf_special_kind(srf, &e) == AG_SRF_PLANE ? ag_srf_special_get(srf, &e) : NULL;
-    if (e)
-        return no_answer(err);
-    if (!d || !d->is_parallelogram || d->det == 0.0)
-        return d ? ag_special_pt_params(srf, F, u, v, tol, err) : 0;
+    if (!d->is_parallelogram || d->det == 0.0)
+        return ag_special_pt_params(srf, F, u, v, tol, err);
     double W[3];
     ag_v3_sub(F, d->origin, W);
     if (fabs(ag_v3_dot(W, d->normal)) > tol)
@@ -109,6 +107,15 @@ int ag_pln_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, dou
     *u = x;
     *v = y;
     return x >= ur[0] && x <= ur[1] && y >= vr[0] && y <= vr[1];
+}
+
+int ag_pln_pt_params(AG_SURFACE* srf, const double* F, double* u, double* v, double tol, int* err)
+{
+    int e = 0;
+    AG_PLANE_DATA* d = ag_srf_special_kind(srf, &e) == AG_SRF_PLANE ? ag_srf_special_get(srf, &e) : NULL;
+    if (e)
+        return no_answer(err);
+    return d ? pln_params_of(srf, d, F, u, v, tol, err) : 0;
 }
 
 /* ---- Closed-form foot points ------------------------------------------------------ */
@@ -217,9 +224,11 @@ static int project_as(AG_SURFACE* srf, int actual, const void* data, int kind, c
         *dist = d;
     if (r <= 0)
         return 0;
-    return kind == AG_SRF_PLANE && actual == AG_SRF_PLANE
-               ? ag_pln_pt_params(srf, F, u, v, ag_tol.dist, err)
-               : kind_pt_params(srf, actual, data, F, u, v, ag_tol.dist, err);
+    /* A plane's record in hand is the one the lookup would find. */
+    if (kind == AG_SRF_PLANE && actual == AG_SRF_PLANE)
+        return data ? pln_params_of(srf, data, F, u, v, ag_tol.dist, err)
+                    : ag_pln_pt_params(srf, F, u, v, ag_tol.dist, err);
+    return kind_pt_params(srf, actual, data, F, u, v, ag_tol.dist, err);
 }
 
 static int project(AG_SURFACE* srf, int kind, const double* P, double* u, double* v, double tol, double* dist,

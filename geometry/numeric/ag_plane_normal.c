@@ -19,7 +19,7 @@ int ag_plane_normal(const double* p, const double* q, const double* r, int dim, 
     double a[3], b[3];
     ag_v3_sub(p, q, a);
     ag_v3_sub(r, q, b);
-    ag_v_cross(a, b, N);
+    ag_v3_cross(a, b, N);
     if (ag_v3_len(N) >= AG_EPS && ag_v_unit(N, 3))
         return 0;
     /* Collinear: any unit vector perpendicular to the line will do. */

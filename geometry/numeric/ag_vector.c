@@ -181,12 +181,21 @@ double ag_signed_curvature(const double* d1, const double* d2, const double* nor
 
 int ag_v_unit(double* a, int n)
 {
-    double len2 = ag_v_len2(a, n);
+    /* Most calls are for three-vectors: their sum and scaling unrolled,
+     * the same operations in the same order. */
+    double len2 = n == 3 ? ag_v3_dot(a, a) : ag_v_len2(a, n);
     if (len2 < ag_tol.eps2) {
         ag_v_zero(a, n);
         return 0;
     }
-    ag_v_scale(1.0 / sqrt(len2), a, a, n);
+    double f = 1.0 / sqrt(len2);
+    if (n == 3) {
+        a[0] = f * a[0];
+        a[1] = f * a[1];
+        a[2] = f * a[2];
+    } else {
+        ag_v_scale(f, a, a, n);
+    }
     return 1;
 }
 

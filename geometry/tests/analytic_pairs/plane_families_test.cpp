@@ -3,12 +3,44 @@
 // shape, straight segments for a cylinder axis parallel to the plane and a
 // plane through the apex, the same result whichever surface comes first,
 // and the bounded lists that give a pair up instead of overflowing.
+#include <cstdint>
+
 #include "geometry/ag_analytic_families.h"
 #include "geometry/tests/analytic_pairs/analytic_xss_fixture.h"
 
 namespace {
 
 using V = std::vector<double>;
+
+// Every bit of a result: per curve its splines' shape and, node by node
+// from the first, the knot and the control point (weight included), then
+// the isolated points; FNV-1a over the bytes.
+uint64_t result_bits(const AG_CRVS_LIST* crvs, const AG_CP_LIST* pts)
+{
+    uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](const void* p, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+    };
+    for (const AG_CRVS* l = crvs ? crvs->crvs0 : nullptr; l; l = l->next) {
+        const AG_SPLINE* bs = l->crv->bs0;
+        for (int k = 0; k < l->crv->nbs; ++k, bs = bs->next) {
+            const int shape[5] = {bs->ctype, bs->dim, bs->degree, bs->spans, bs->rat};
+            mix(shape, sizeof shape);
+            const AG_CNODE* n = bs->node0;
+            while (n->prev)
+                n = n->prev;
+            for (; n; n = n->next) {
+                mix(n->t, sizeof(double));
+                if (n->Pw)
+                    mix(n->Pw, sizeof(double) * (bs->dim + (bs->rat ? 1 : 0)));
+            }
+        }
+    }
+    for (const AG_CPOINT* c = pts ? pts->cp1 : nullptr; c; c = c->next)
+        mix(c->P, 3 * sizeof(double));
+    return h;
+}
 
 class PlaneFamilyTest : public SpecialXssTest {
 protected:
@@ -80,6 +112,36 @@ TEST_F(PlaneFamilyTest, TiltedPlaneCutsACylinderInItsEllipse)
             auto [lo, hi] = radii({0, 0, 0.25});
             EXPECT_NEAR(lo, 1.5, 1e-9) << phi;
             EXPECT_NEAR(hi, 1.5 / std::cos(phi), 1e-9) << phi;
+        }
+    }
+}
+
+// The sections' every knot, control point and weight as they were when
+// their point steps, point tests and arcs were last reworked: a change of
+// one bit in any of them shows here. Whole ellipses, one of a steep plane
+// off the axis, one cut across both ends and a plane that covers part of
+// the cylinder, each surface first in turn.
+TEST_F(PlaneFamilyTest, PlaneCylinderSectionsKeepEveryBit)
+{
+    struct Case {
+        V o, a, b, p, q;
+        double r;
+        int splines;
+        uint64_t bits;
+    } cases[] = {
+        {{-2, -2, -1.2}, {4, 0, 2.4}, {0, 4, 0}, {0, 0, -2}, {0, 0, 2}, 1.0, 4, 0x7182f1ef4b8ed320ull},
+        {{-2, -2, 1.5}, {4, 0, -6.8}, {0, 4, 1.6}, {0.3, -0.2, -3}, {0.3, -0.2, 3}, 0.8, 4, 0x7632a744eed85a4bull},
+        {{-2, -2, -1.2}, {4, 0, 2.4}, {0, 4, 0}, {0, 0, -0.3}, {0, 0, 0.3}, 1.0, 4, 0xb394f3bae329fb8aull},
+        {{0.2, -0.5, -1.2}, {2, 0, 1.2}, {0, 1, 0}, {0, 0, -2}, {0, 0, 2}, 1.0, 2, 0x67cc6b6c7270ea78ull},
+    };
+    for (const Case& k : cases) {
+        AG_SURFACE* pln = plane(k.o, k.a, k.b);
+        AG_SURFACE* cyl = cylinder(k.p, k.q, k.r);
+        for (int first : {1, 0}) {
+            SCOPED_TRACE(testing::Message() << "case " << (&k - cases) << ", plane first " << first);
+            ASSERT_EQ(run(ag_x_pln_cyl, pln, cyl, first), 1);
+            EXPECT_EQ(n_splines(), k.splines);
+            EXPECT_EQ(result_bits(hdr->x_crvs, hdr->x_pts), k.bits) << std::hex << result_bits(hdr->x_crvs, hdr->x_pts);
         }
     }
 }

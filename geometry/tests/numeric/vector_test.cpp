@@ -272,4 +272,28 @@ TEST_F(Vectors, ThreeVectorFormsGiveTheBitsOfTheNVectorCalls)
             }
 }
 
+// A three-vector's unit vector gives the bits of the n-vector road it takes
+// the place of: the squared length summed from +0 in order, the threshold
+// on it, then each coordinate times one over the root.
+TEST_F(Vectors, UnitOfAThreeVectorGivesTheBitsOfTheNVectorRoad)
+{
+    const double z = -0.0, big = 1e16;
+    const std::vector<std::vector<double>> rows = {
+        {1.0, 1.0, -1.0},      {big, 1.0, -big},  {z, z, z},          {-1.0, z, 2.0},   {0.1, 0.2, 0.3},
+        {1e-310, 3e-308, 0.0}, {1e-17, 0.0, 0.0}, {1e-15, z, -1e-16}, {-big, 3.0, big}, {1.0 / 3, -2.0 / 7, 5.0 / 11},
+        {1e154, 1e154, 0.0},   {3.0, 4.0, 12.0}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row[0] << " " << row[1] << " " << row[2]);
+        double got[3] = {row[0], row[1], row[2]}, want[3] = {row[0], row[1], row[2]};
+        const double len2 = ag_v_len2(want, 3);
+        const int unit = len2 < ag_tol.eps2 ? 0 : 1;
+        if (unit)
+            ag_v_scale(1.0 / std::sqrt(len2), want, want, 3);
+        else
+            ag_v_zero(want, 3);
+        EXPECT_EQ(ag_v_unit(got, 3), unit);
+        EXPECT_EQ(std::memcmp(got, want, sizeof got), 0) << got[0] << " " << got[1] << " " << got[2];
+    }
+}
+
 }  // namespace
