@@ -35,6 +35,25 @@ void writeFile(const std::string& path, const Bytes& bytes)
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
+// A file written with `bytes` and opened as a decoder's source, closed when
+// it goes.
+struct WrittenFile {
+    WrittenFile(const std::string& path, const Bytes& bytes)
+    {
+        writeFile(path, bytes);
+        source.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        source.size = bytes.size();
+    }
+    ~WrittenFile()
+    {
+        if (source.fd >= 0)
+            ::close(source.fd);
+    }
+    WrittenFile(const WrittenFile&) = delete;
+    WrittenFile& operator=(const WrittenFile&) = delete;
+    FileSource source;
+};
+
 std::vector<std::string> sampleFiles()
 {
     std::vector<std::string> paths;
@@ -59,12 +78,9 @@ const Decoder kDecoders[] = {{"bmp", decodeBmp, decodeBmpFile}, {"tiff", decodeT
 // Decodes `bytes` both ways, as a whole and header only, and compares.
 void expectSameBothWays(const Decoder& decoder, const Bytes& bytes, const std::string& path)
 {
-    writeFile(path, bytes);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(fd, 0);
-    FileSource source;
-    source.fd = fd;
-    source.size = bytes.size();
+    WrittenFile file(path, bytes);
+    ASSERT_GE(file.source.fd, 0);
+    const FileSource& source = file.source;
     for (const bool headerOnly : {false, true}) {
         DecodeLimits limits;
         limits.headerOnly = headerOnly;
@@ -81,7 +97,6 @@ void expectSameBothWays(const Decoder& decoder, const Bytes& bytes, const std::s
             EXPECT_EQ(0u, fromFile.words.capacity());
         }
     }
-    ::close(fd);
 }
 
 const Decoder* decoderFor(const Bytes& bytes)
@@ -169,17 +184,13 @@ TEST_F(FileDecode, AFileThatShrankFails)
         SCOPED_TRACE(bitCount);
         const Bytes whole = bmpOf(900, 800, bitCount, false, random);
         const std::string path = tempFolder() + "/shrunk.bmp";
-        writeFile(path, Bytes(whole.begin(), whole.end() - std::ptrdiff_t(whole.size() / 3)));
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        ASSERT_GE(fd, 0);
-        FileSource source;
-        source.fd = fd;
-        source.size = whole.size();
+        WrittenFile file(path, Bytes(whole.begin(), whole.end() - std::ptrdiff_t(whole.size() / 3)));
+        ASSERT_GE(file.source.fd, 0);
+        file.source.size = whole.size();  // opened before it shrank
         Picture picture;
-        EXPECT_EQ(UnknownImageFormat, decodeBmpFile(source, picture));
+        EXPECT_EQ(UnknownImageFormat, decodeBmpFile(file.source, picture));
         EXPECT_EQ("The BMP file's pixels cannot be read: the file ended early.", picture.error);
         EXPECT_EQ(0u, picture.words.capacity());
-        ::close(fd);
     }
 }
 
@@ -202,12 +213,9 @@ TEST_F(FileDecode, PngHeadersFromTheFileAnswerAsFromMemory)
              {whole.size(), whole.size() / 2, std::size_t(60), std::size_t(33), std::size_t(20), std::size_t(9)}) {
             SCOPED_TRACE(length);
             const Bytes bytes(whole.begin(), whole.begin() + std::ptrdiff_t(length));
-            writeFile(path, bytes);
-            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            ASSERT_GE(fd, 0);
-            FileSource source;
-            source.fd = fd;
-            source.size = bytes.size();
+            WrittenFile file(path, bytes);
+            ASSERT_GE(file.source.fd, 0);
+            FileSource& source = file.source;
             Picture inMemory, fromFile;
             EXPECT_EQ(decodePng(bytes.data(), bytes.size(), inMemory, headerOnly), readPngHeader(source, fromFile));
             EXPECT_EQ(inMemory.error, fromFile.error);
@@ -224,7 +232,6 @@ TEST_F(FileDecode, PngHeadersFromTheFileAnswerAsFromMemory)
                 EXPECT_EQ(GenericError, readPngHeader(source, shrunk));
                 EXPECT_EQ("", shrunk.error);
             }
-            ::close(fd);
         }
         ++compared;
     }
