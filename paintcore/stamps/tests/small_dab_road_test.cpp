@@ -476,7 +476,12 @@ struct WalkOutcome {
     std::vector<ilTile> bands;
 };
 
-WalkOutcome PaintWalked(const Case& c, Road road, const WalkedStroke& path, const DitherState& startDither)
+void IgnoreDabs(int, DabRecord*) {}
+
+// `recorded`: a dab recorder has the stroke's points handed out one by one,
+// each dab drawn as if anything could have come before it.
+WalkOutcome PaintWalked(const Case& c, Road road, const WalkedStroke& path, const DitherState& startDither,
+                        bool recorded = false)
 {
     Painter painter(c, road != Road::General);
     auto* renderer = dynamic_cast<SepILStampImpl*>(painter.soft()->get_current_renderer());
@@ -491,6 +496,8 @@ WalkOutcome PaintWalked(const Case& c, Road road, const WalkedStroke& path, cons
     Interpolate2D* walk = path.smoothed ? static_cast<Interpolate2D*>(new SmoothInterpolate2D(0.9f, 0.921f, 6))
                                         : new FltInterpolate2D(true);
     StampStrokeImpl impl(&stroke, painter.ops.get(), painter.stamp.get(), walk, 1.0);
+    if (recorded)
+        impl.SetDabRecorder(IgnoreDabs);
     if (c.setting == Setting::Mirrored)
         mirrorX = mirrorY = 1;
     stroke.MarkStart();
@@ -501,6 +508,7 @@ WalkOutcome PaintWalked(const Case& c, Road road, const WalkedStroke& path, cons
         EXPECT_EQ(impl.Process(), 0);
     }
     mirrorX = mirrorY = 0;
+    EXPECT_EQ(impl.QuietPoints(), !recorded);
     WalkOutcome out;
     painter.ops->get_damage_box(out.drawn.strokeBox, true, false, false);
     painter.ops->get_damage_box(out.drawn.pendingBox, false, false, false);
@@ -534,9 +542,10 @@ std::vector<WalkedStroke> WalkedStrokes()
     return strokes;
 }
 
-// A quiet stroke's dabs each follow the last: the next dab of a run is drawn
-// with what the run's first dab found. The same pixels, damage boxes, bands
-// and dither sequence as dabs looked up one by one and as the general road.
+// A quiet stroke's dabs each follow the last: the renderer draws them as a
+// run, and the next dab of a run with what the run's first dab found. The
+// same pixels, damage boxes, bands and dither sequence as the dabs handed
+// out one by one, as dabs looked up one by one and as the general road.
 TEST_F(SmallDabRoad, AQuietStrokesRunsDrawWhatItsDabsLookedUpOneByOneDraw)
 {
     std::vector<Case> cases;
@@ -557,7 +566,10 @@ TEST_F(SmallDabRoad, AQuietStrokesRunsDrawWhatItsDabsLookedUpOneByOneDraw)
             const WalkOutcome general = PaintWalked(c, Road::General, strokes[k], start);
             const WalkOutcome lookedUp = PaintWalked(c, Road::DabByDab, strokes[k], start);
             const WalkOutcome runs = PaintWalked(c, Road::Runs, strokes[k], start);
+            const WalkOutcome oneByOne = PaintWalked(c, Road::Runs, strokes[k], start, true);
             EXPECT_GT(runs.drawn.roadDabs, 0);
+            ExpectSameDrawing(runs.drawn, oneByOne.drawn);
+            EXPECT_EQ(runs.bands, oneByOne.bands);
             EXPECT_EQ(runs.drawn.roadDabs, lookedUp.drawn.roadDabs);
             ExpectSameDrawing(lookedUp.drawn, general.drawn);
             ExpectSameDrawing(runs.drawn, lookedUp.drawn);
