@@ -15,16 +15,6 @@ void DitherState::renewFor32(bool eightBitSource)
 
 void DitherState::renewFor8() { ditherWords8[DitherRandom] = BitReverse8(ditherCounter); }
 
-void DitherState::advance()
-{
-    if (!ditherUsed)
-        return;
-    ++ditherCounter;
-    if ((ditherCounter & 63u) == 0)
-        ++ditherCounter;
-    ditherUsed = false;
-}
-
 DitherState& threadDither()
 {
     thread_local DitherState state;

@@ -32,8 +32,17 @@ struct DitherState {
     // Start of a kernel call with an 8-bit destination.
     void renewFor8();
     // Start of a page walk: moves to the next random value if the last one
-    // was used, skipping counter values whose six low bits are zero.
-    void advance();
+    // was used, skipping counter values whose six low bits are zero. Inline:
+    // every small dab of a stroke starts one.
+    void advance()
+    {
+        if (!ditherUsed)
+            return;
+        ++ditherCounter;
+        if ((ditherCounter & 63u) == 0)
+            ++ditherCounter;
+        ditherUsed = false;
+    }
 
     // Fetching the Random level marks the value as used.
     uint32_t fetch32(DitherLevel level) { return fetch(ditherWords32, level); }

@@ -25,9 +25,11 @@ namespace {
 // and is passed over. Where the page row has room, the last group of four
 // runs past the dab's width with the coverage there taken as zero. `lead` is
 // the dab's column within its group of four page pixels (-1 when the page
-// rows are not made of whole groups).
-void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, int lead, uint32_t colour, const uint8_t* coverage,
-                 int coverageStride, int coverageRoom, int width, int height, uint32_t g)
+// rows are not made of whole groups). Inline in both its callers: a run's
+// dabs come through the shorter.
+[[gnu::always_inline]] inline void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, int lead, uint32_t colour,
+                                               const uint8_t* coverage, int coverageStride, int coverageRoom, int width,
+                                               int height, uint32_t g)
 {
     // A dab at most twelve pixels wide is drawn in the page's own groups of
     // four, by the form of the loop for this processor.
@@ -93,6 +95,7 @@ void SoftPaintOps::release_held_pages()
         unlock_page(heldImage, heldPages[i].page);
     heldCount = 0;
     heldImage = nullptr;
+    flatRun = FlatRun{};
     settle_deferred_damage();
 }
 
@@ -155,7 +158,24 @@ int SoftPaintOps::composite_next_dab(const SmallDab& dab)
 {
     if (heldCount == 0 || heldImage != target)
         return composite_small_dab(dab);
-    return composite_fitting_dab(dab);
+    // The flat colour's run, whole on the page the last dab used: what
+    // composite_fitting_dab would find again is taken from its first dab.
+    const HeldPage& last = heldPages[heldCount - 1];
+    if (flatRun.source != dab.source || flatRun.throughMask != dab.throughMask || stampFlatColour == 0 ||
+        dab.x < last.x || dab.y < last.y || dab.x + dab.width > last.x + heldPageWidth ||
+        dab.y + dab.height > last.y + heldPageHeight)
+        return composite_fitting_dab(dab);
+    DitherState& dither = *flatRun.dither;
+    dither.advance();
+    dither.ditherUsed = true;
+    const uint32_t g = BitReverse8(dither.ditherCounter) & 0xffu;
+    const int pw = heldPageWidth, dstX = dab.x - last.x, dstY = dab.y - last.y;
+    lerpDabRows(static_cast<uint32_t*>(last.pixels) + long(dstY) * pw + dstX, pw, pw - dstX,
+                pw % 4 == 0 ? dstX & 3 : -1, flatRun.colour, dab.coverage, dab.coverageStride, dab.coverageStride,
+                dab.width, dab.height, g);
+    add_damage_deferred(ilTile(dab.x, dab.y, 0, dab.width, dab.height, 1));
+    ++smallDabsDrawn;
+    return 0;
 }
 
 int SoftPaintOps::drawn_source_factor(const SmallDab& dab) const
@@ -229,11 +249,15 @@ int SoftPaintOps::composite_fitting_dab(const SmallDab& dab)
     const bool flatLerp = drawnSource == SrcAlpha && destinationFactor == OneMinusSrcAlpha && heldTargetChannels == 4 &&
                           srcChannels == 4 && stampFlatColour != 0;
     uint32_t colour = 0, g = 0;
+    flatRun = FlatRun{};
     if (flatLerp) {
         // The flat colour under a coverage lerp, as the dispatch does it.
         dither.ditherUsed = true;
         g = BitReverse8(dither.ditherCounter) & 0xffu;
         std::memcpy(&colour, source->paint, 4);
+        // Fixed bounds are looked at for every dab.
+        if (!heldHasBounds)
+            flatRun = FlatRun{source, dab.throughMask, colour, &dither};
     }
     // The compositing dispatch reads the factors from the ops.
     const int ownSource = sourceFactor;

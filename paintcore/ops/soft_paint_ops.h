@@ -17,6 +17,8 @@
 
 namespace paintcore {
 
+struct DitherState;
+
 enum StampBlendStyle : int {
     NormalStyle = 0,
     MarkerStyle = 1,
@@ -306,6 +308,18 @@ private:
     int heldTargetChannels = 0, heldTargetSpace = 0, heldTargetOrder = 0;
     bool smallDabRoad = true;
     int64_t smallDabsDrawn = 0;
+    // What the last dab the road drew as the flat colour under a coverage
+    // lerp found, for the next dab of its run from the same source: that dab
+    // shares the settings, the target and the paint, so on the page the last
+    // dab used only its dither value and its pixels are new. No source while
+    // the last dab was drawn otherwise or the pages were let go.
+    struct FlatRun {
+        const SmallDabSource* source = nullptr;
+        bool throughMask = false;
+        uint32_t colour = 0;
+        DitherState* dither = nullptr;
+    };
+    FlatRun flatRun;
     // False when the target is not for the road.
     bool held_target_ready();
     // The source factor the road draws the dab with: a plain one through

@@ -2,6 +2,7 @@
 #include "paintcore/ops/scale_span.h"
 #include "paintcore/ops/soft_paint_ops.h"
 #include "paintcore/ops/stroke_canvas.h"
+#include "paintcore/ops/stroke_run.h"
 
 #include <cmath>
 #include <memory>
@@ -39,6 +40,18 @@ struct BufferLayout {
 };
 
 }  // namespace
+
+int StampImpl::DrawNextStamps(StrokeRun& run)
+{
+    float x = 0.0f, y = 0.0f;
+    int status = 0;
+    while (status == 0 && run.Next(x, y)) {
+        ilTile changed(0, 0, 0, 0, 0, 1);
+        status = DrawNextStamp(x, y, changed);
+        run.Drawn(changed);
+    }
+    return status;
+}
 
 int SoftPaintOps::draw_stroke(PointStream* points, int)
 {
@@ -99,6 +112,13 @@ int SoftPaintOps::draw_stroke(PointStream* points, int)
                 draw(mx, my);
         }
         prepared = true;
+        // Without mirror images, the dabs after a quiet stream's first
+        // follow one another alone: the renderer draws them as one run.
+        if (follows && status == 0 && !mirrorX && !mirrorY) {
+            StrokeRun run(*points, clipBox, *canvas, strokeBox, bands);
+            status = currentRenderer->DrawNextStamps(run);
+            break;
+        }
     } while (status == 0 && points->NextPoint(x, y));
     if (prepared)
         currentRenderer->Finish();

@@ -11,6 +11,7 @@
 namespace paintcore {
 
 class SoftPaintOps;
+class StrokeRun;
 
 // A dab description as the paint operations see it.
 class StampView : public Resource {
@@ -41,6 +42,9 @@ public:
     // nothing else done in between (the ops, their target and the stamp as
     // that dab left them): what the last dab looked up may serve again.
     virtual int DrawNextStamp(float x, float y, ilTile& changed) { return DrawStamp(x, y, changed); }
+    // The dabs of the run's points, each through DrawNextStamp and booked
+    // with the run, until one is not drawn: its status, or 0.
+    virtual int DrawNextStamps(StrokeRun& run);
     virtual int Prepare() = 0;
     virtual void Finish() = 0;
     virtual int HasStamp() = 0;

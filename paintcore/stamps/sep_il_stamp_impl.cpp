@@ -5,6 +5,7 @@
 #include "paintcore/memory/image/il_mb_memory_img.h"
 #include "paintcore/memory/image/il_memory_img.h"
 #include "paintcore/ops/round_half_away.h"
+#include "paintcore/ops/stroke_run.h"
 #include "paintcore/ops/whole_floor.h"
 #include "paintcore/stamps/dab_generators.h"
 #include "paintcore/stamps/stamp_image_cache.h"
@@ -247,7 +248,8 @@ int SepILStampImpl::DrawRotatedPaint(ilMBMemoryImg& paint, ilMBMemoryImg& work, 
     return status;
 }
 
-bool SepILStampImpl::DrawRunDab(float x, float y, ilTile& changed, bool next)
+// Inline in both its callers, each with its own `next`.
+[[gnu::always_inline]] inline bool SepILStampImpl::DrawRunDab(float x, float y, ilTile& changed, bool next)
 {
     // The stroke's stamp image, found again as GetStampImage finds it. The
     // next dab of a run finds what the last found, and the cache's answer
@@ -289,12 +291,28 @@ int SepILStampImpl::DrawStamp(float x, float y, ilTile& changed)
     return DrawFound(x, y, changed);
 }
 
-int SepILStampImpl::DrawNextStamp(float x, float y, ilTile& changed)
+// Inline in both its callers: DrawNextStamps draws every dab of a run
+// through it.
+[[gnu::always_inline]] inline int SepILStampImpl::DrawFollowing(float x, float y, ilTile& changed)
 {
     if (run.entry && DrawRunDab(x, y, changed, true))
         return 0;
     run = RoadRun{};
     return DrawStamp(x, y, changed);
+}
+
+int SepILStampImpl::DrawNextStamp(float x, float y, ilTile& changed) { return DrawFollowing(x, y, changed); }
+
+int SepILStampImpl::DrawNextStamps(StrokeRun& strokeRun)
+{
+    float x = 0.0f, y = 0.0f;
+    int status = 0;
+    while (status == 0 && strokeRun.Next(x, y)) {
+        ilTile changed(0, 0, 0, 0, 0, 1);
+        status = DrawFollowing(x, y, changed);
+        strokeRun.Drawn(changed);
+    }
+    return status;
 }
 
 int SepILStampImpl::DrawFound(float x, float y, ilTile& changed)

@@ -20,6 +20,8 @@ public:
 
     int DrawStamp(float x, float y, ilTile& changed) override;
     int DrawNextStamp(float x, float y, ilTile& changed) override;
+    // DrawNextStamps with this renderer's own DrawNextStamp drawn in line.
+    int DrawNextStamps(StrokeRun& run) override;
     int HasStamp() override { return ownStamp != nullptr; }
     bool IsStamp(StampView* s) override { return s == master; }
     void SetStamp(StampView* s) override { BindMaster(dynamic_cast<Stamp*>(s)); }
@@ -65,6 +67,8 @@ protected:
     bool DrawRunDab(float x, float y, ilTile& changed, bool next);
     // A dab with its image, mask and paint looked up anew.
     int DrawFound(float x, float y, ilTile& changed);
+    // DrawNextStamp's dab.
+    int DrawFollowing(float x, float y, ilTile& changed);
     // The shifted coverage as an image, for the general road.
     ilImage* ShiftedMaskImage();
     // Fills workImage with the paint for this dab: 0, or the status of the

@@ -307,6 +307,36 @@ TEST_F(Strokes, FailingDabEndsTheStrokeAndKeepsItsDamage)
     EXPECT_EQ(box, ilTile(5, 5, 0, 17, 2, 1));
 }
 
+// After its first dab a quiet stream's points go to the renderer as one run:
+// the same points clipped and refused, the same dabs and damage, and a failing
+// dab leaves the stream at its point, as when each point is drawn alone.
+TEST_F(Strokes, AQuietStreamsRunClipsRefusesAndFailsAsPointByPoint)
+{
+    Canvas canvas;
+    canvas.refuseX = 5.0f;
+    SetStrokeCanvas(&canvas);
+    ops.set_clip_box(ilTile(0, 0, 0, 100, 100, 1));
+    renderer->failAfter = 3;
+    for (bool quiet : {false, true}) {
+        SCOPED_TRACE(quiet ? "quiet" : "point by point");
+        renderer->dabs.clear();
+        renderer->prepares = renderer->finishes = 0;
+        ops.clear_dirty_box();
+        Points points{{7.5f, 5.5f},  {5.0f, 5.0f},  {150.0f, 5.0f}, {100.0f, 50.0f},
+                      {20.5f, 5.5f}, {30.5f, 5.5f}, {40.5f, 5.5f}};
+        points.quiet = quiet;
+        EXPECT_EQ(ops.draw_stroke(&points, 0), -1);
+        const std::vector<std::pair<float, float>> drawn = {{7.0f, 5.0f}, {99.5f, 49.5f}, {20.0f, 5.0f}, {30.0f, 5.0f}};
+        EXPECT_EQ(renderer->dabs, drawn);
+        EXPECT_EQ(points.next, 6u);
+        EXPECT_EQ(renderer->prepares, 1);
+        EXPECT_EQ(renderer->finishes, 1);
+        ilTile box;
+        EXPECT_TRUE(ops.get_damage_box(box, true, false, false));
+        EXPECT_EQ(box, ilTile(7, 5, 0, 64 - 7, 46, 1));
+    }
+}
+
 TEST_F(Strokes, DabList)
 {
     EXPECT_EQ(ops.draw_stamps(nullptr, 0, 0), 0);

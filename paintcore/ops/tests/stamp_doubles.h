@@ -112,7 +112,9 @@ struct RecordingRenderers : paintcore::StampRenderers {
 struct Points : paintcore::PointStream {
     std::vector<std::pair<float, float>> points;
     size_t next = 0;
+    bool quiet = false;
     Points(std::initializer_list<std::pair<float, float>> p) : points(p) {}
+    bool QuietPoints() override { return quiet; }
     bool NextPoint(float& x, float& y) override
     {
         if (next >= points.size())

@@ -13,15 +13,20 @@
 #include "paintcore/ops/smart_image_services.h"
 #include "paintcore/ops/soft_paint_ops.h"
 #include "paintcore/ops/stroke_canvas.h"
+#include "paintcore/stamps/flt_interpolate_2d.h"
 #include "paintcore/stamps/image_paint_obj.h"
 #include "paintcore/stamps/sep_il_stamp_impl.h"
+#include "paintcore/stamps/smooth_interpolate_2d.h"
 #include "paintcore/stamps/stamp.h"
 #include "paintcore/stamps/stamp_image_cache.h"
 #include "paintcore/stamps/stamp_renderer_factory.h"
+#include "paintcore/stamps/stamp_stroke_impl.h"
+#include "paintcore/stamps/stroke_jitter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -457,6 +462,120 @@ TEST_F(SmallDabRoad, AnOpacityMovingWithinItsLevelDrawsWhatLookingUpAtEveryChang
             EXPECT_EQ(kept.read, lookedUp.read);
         }
     }
+}
+
+// A stroke walked from its samples as the paint core walks it, the samples
+// handed in one by one; the damage bands kept from the start.
+struct WalkedStroke {
+    std::vector<float> samples;  // x, y pairs
+    bool smoothed;
+};
+
+struct WalkOutcome {
+    Outcome drawn;
+    std::vector<ilTile> bands;
+};
+
+void IgnoreDabs(int, DabRecord*) {}
+
+// `recorded`: a dab recorder has the stroke's points handed out one by one,
+// each dab drawn as if anything could have come before it.
+WalkOutcome PaintWalked(const Case& c, Road road, const WalkedStroke& path, const DitherState& startDither,
+                        bool recorded = false)
+{
+    Painter painter(c, road != Road::General);
+    auto* renderer = dynamic_cast<SepILStampImpl*>(painter.soft()->get_current_renderer());
+    EXPECT_NE(renderer, nullptr);
+    if (renderer)
+        renderer->UseRuns(road == Road::Runs);
+    painter.ops->keep_damage_bands();
+    painter.ops->clear_dirty_box();
+    threadDither() = startDither;
+    SetStampJitter(0, 0, 0, 0, 0);
+    Stroke stroke;
+    Interpolate2D* walk = path.smoothed ? static_cast<Interpolate2D*>(new SmoothInterpolate2D(0.9f, 0.921f, 6))
+                                        : new FltInterpolate2D(true);
+    StampStrokeImpl impl(&stroke, painter.ops.get(), painter.stamp.get(), walk, 1.0);
+    if (recorded)
+        impl.SetDabRecorder(IgnoreDabs);
+    if (c.setting == Setting::Mirrored)
+        mirrorX = mirrorY = 1;
+    stroke.MarkStart();
+    for (size_t i = 0; i + 1 < path.samples.size(); i += 2) {
+        stroke.AddPoint(path.samples[i], path.samples[i + 1], c.radius, c.opacity, 1, 0);
+        if (i + 3 >= path.samples.size())
+            stroke.MarkEnd();
+        EXPECT_EQ(impl.Process(), 0);
+    }
+    mirrorX = mirrorY = 0;
+    EXPECT_EQ(impl.QuietPoints(), !recorded);
+    WalkOutcome out;
+    painter.ops->get_damage_box(out.drawn.strokeBox, true, false, false);
+    painter.ops->get_damage_box(out.drawn.pendingBox, false, false, false);
+    EXPECT_TRUE(painter.ops->get_damage_bands(out.bands));
+    out.drawn.pixels = ReadLayer(painter.layer.get());
+    out.drawn.ditherCounter = threadDither().ditherCounter;
+    out.drawn.roadDabs = painter.soft()->small_dabs_drawn();
+    return out;
+}
+
+std::vector<WalkedStroke> WalkedStrokes()
+{
+    std::vector<WalkedStroke> strokes;
+    // Along a row of page edges and across a column of them.
+    strokes.push_back({{20.0f, 127.6f, 150.0f, 127.6f, 300.0f, 127.6f}, false});
+    // Diagonally from negative coordinates over a page corner, and back
+    // at another slope.
+    strokes.push_back({{-9.3f, -7.1f, 140.2f, 141.7f, 262.0f, 259.0f, 30.0f, 310.0f}, false});
+    // A smoothed circle about a page corner and a zigzag along a column of
+    // page edges.
+    WalkedStroke circle{{}, true}, zigzag{{}, false};
+    for (int k = 0; k <= 40; ++k) {
+        const double a = 6.283185307179586 * k / 40;
+        circle.samples.push_back(static_cast<float>(128.0 + 61.3 * std::cos(a)));
+        circle.samples.push_back(static_cast<float>(128.0 + 61.3 * std::sin(a)));
+        zigzag.samples.push_back(k % 2 == 0 ? 125.25f : 131.5f);
+        zigzag.samples.push_back(20.0f + 9.0f * static_cast<float>(k));
+    }
+    strokes.push_back(circle);
+    strokes.push_back(zigzag);
+    return strokes;
+}
+
+// A quiet stroke's dabs each follow the last: the renderer draws them as a
+// run, and the next dab of a run with what the run's first dab found. The
+// same pixels, damage boxes, bands and dither sequence as the dabs handed
+// out one by one, as dabs looked up one by one and as the general road.
+TEST_F(SmallDabRoad, AQuietStrokesRunsDrawWhatItsDabsLookedUpOneByOneDraw)
+{
+    std::vector<Case> cases;
+    for (float radius : {0.8f, 1.4f, 2.5f, 5.5f, 9.0f})
+        for (float opacity : {1.0f, 0.45f})
+            cases.push_back({Setting::Paint, radius, opacity, true});
+    // Other factors, dabs over many pages in turn, fixed bounds.
+    cases.push_back({Setting::Erase, 1.4f, 0.7f, true});
+    cases.push_back({Setting::Mirrored, 1.4f, 0.8f, true});
+    cases.push_back({Setting::PinnedBounds, 1.4f, 1.0f, true});
+    cases.push_back({Setting::OneChannel, 1.4f, 0.6f, true});
+    DitherState start;
+    start.ditherCounter = 61;
+    const std::vector<WalkedStroke> strokes = WalkedStrokes();
+    for (size_t k = 0; k < strokes.size(); ++k)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(Describe(c) + " stroke " + std::to_string(k));
+            const WalkOutcome general = PaintWalked(c, Road::General, strokes[k], start);
+            const WalkOutcome lookedUp = PaintWalked(c, Road::DabByDab, strokes[k], start);
+            const WalkOutcome runs = PaintWalked(c, Road::Runs, strokes[k], start);
+            const WalkOutcome oneByOne = PaintWalked(c, Road::Runs, strokes[k], start, true);
+            EXPECT_GT(runs.drawn.roadDabs, 0);
+            ExpectSameDrawing(runs.drawn, oneByOne.drawn);
+            EXPECT_EQ(runs.bands, oneByOne.bands);
+            EXPECT_EQ(runs.drawn.roadDabs, lookedUp.drawn.roadDabs);
+            ExpectSameDrawing(lookedUp.drawn, general.drawn);
+            ExpectSameDrawing(runs.drawn, lookedUp.drawn);
+            EXPECT_EQ(runs.bands, lookedUp.bands);
+            EXPECT_EQ(lookedUp.bands, general.bands);
+        }
 }
 
 // The page states a batch of dabs taking turns over more pages than are held
