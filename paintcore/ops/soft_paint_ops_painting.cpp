@@ -43,14 +43,7 @@ struct BufferLayout {
 
 int StampImpl::DrawNextStamps(StrokeRun& run)
 {
-    float x = 0.0f, y = 0.0f;
-    int status = 0;
-    while (status == 0 && run.Next(x, y)) {
-        ilTile changed(0, 0, 0, 0, 0, 1);
-        status = DrawNextStamp(x, y, changed);
-        run.Drawn(changed);
-    }
-    return status;
+    return run.DrawEach([this](float x, float y, ilTile& changed) { return DrawNextStamp(x, y, changed); });
 }
 
 int SoftPaintOps::draw_stroke(PointStream* points, int)
@@ -89,11 +82,11 @@ int SoftPaintOps::draw_stroke(PointStream* points, int)
         status =
             follows ? currentRenderer->DrawNextStamp(dx, dy, changed) : currentRenderer->DrawStamp(dx, dy, changed);
         follows = quiet;
-        unite_box(strokeBox, changed);
-        bands.add(changed);
+        BookDab(strokeBox, bands, changed);
     };
+    const ClipEdges clip(clipBox);
     do {
-        if (!(clipBox.x <= x && x <= clipBox.x + clipBox.nx && clipBox.y <= y && y <= clipBox.y + clipBox.ny))
+        if (!clip.Contains(x, y))
             continue;
         if (!prepared && (status = currentRenderer->Prepare()) != 0)
             break;
@@ -115,7 +108,7 @@ int SoftPaintOps::draw_stroke(PointStream* points, int)
         // Without mirror images, the dabs after a quiet stream's first
         // follow one another alone: the renderer draws them as one run.
         if (follows && status == 0 && !mirrorX && !mirrorY) {
-            StrokeRun run(*points, clipBox, *canvas, strokeBox, bands);
+            StrokeRun run(*points, clip, *canvas, strokeBox, bands);
             status = currentRenderer->DrawNextStamps(run);
             break;
         }

@@ -305,14 +305,7 @@ int SepILStampImpl::DrawNextStamp(float x, float y, ilTile& changed) { return Dr
 
 int SepILStampImpl::DrawNextStamps(StrokeRun& strokeRun)
 {
-    float x = 0.0f, y = 0.0f;
-    int status = 0;
-    while (status == 0 && strokeRun.Next(x, y)) {
-        ilTile changed(0, 0, 0, 0, 0, 1);
-        status = DrawFollowing(x, y, changed);
-        strokeRun.Drawn(changed);
-    }
-    return status;
+    return strokeRun.DrawEach([this](float x, float y, ilTile& changed) { return DrawFollowing(x, y, changed); });
 }
 
 int SepILStampImpl::DrawFound(float x, float y, ilTile& changed)
