@@ -20,6 +20,18 @@ __attribute__((target("avx512f"))) inline std::uint32_t xorOfLanes(__m512i h)
     return static_cast<std::uint32_t>(_mm_cvtsi128_si32(h2) ^ _mm_extract_epi32(h2, 1));
 }
 
+// The block program over sixteen blocks at once, v[p] holding position p's
+// values: the four groups mixed into the running xor `h`.
+__attribute__((target("avx512f"))) inline __m512i mixPositions(__m512i h, const __m512i (&v)[15])
+{
+    const __m512i g1 = _mm512_add_epi32(_mm512_xor_si512(v[0], v[1]), v[2]);
+    const __m512i g2 = _mm512_xor_si512(_mm512_add_epi32(_mm512_sub_epi32(v[3], v[4]), v[5]), v[6]);
+    const __m512i g3 = _mm512_sub_epi32(_mm512_xor_si512(_mm512_add_epi32(v[7], v[8]), v[9]), v[10]);
+    const __m512i g4 = _mm512_add_epi32(_mm512_sub_epi32(_mm512_xor_si512(v[11], v[12]), v[13]), v[14]);
+    h = _mm512_ternarylogic_epi32(h, g1, g2, 0x96);
+    return _mm512_ternarylogic_epi32(h, g3, g4, 0x96);
+}
+
 // Each table split into its four byte planes, so that one plane is looked
 // up for a register of 64 indices at once: two permutes over the plane's
 // 128-byte halves, picked between by each index's top bit.
@@ -134,13 +146,10 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) std::uint32_t byteBlocksA
         const Values s3 = lookUp(_mm512_maskz_shuffle_i64x2(0xFF, q0, q1, 0xEE), planes.plane[2]);
         const Values s4 = lookUp(_mm512_maskz_shuffle_i64x2(0xFF, q2, q3, 0x44), planes.plane[3]);
         const Values s1 = lookUp(_mm512_maskz_shuffle_i64x2(0xFF, q2, q3, 0xEE), planes.plane[0]);
-        // The block program, with position p's values named by table and r.
-        const __m512i g1 = _mm512_add_epi32(_mm512_xor_si512(s2.v[0], s3.v[0]), s4.v[0]);
-        const __m512i g2 = _mm512_xor_si512(_mm512_add_epi32(_mm512_sub_epi32(s2.v[1], s3.v[1]), s4.v[1]), s1.v[0]);
-        const __m512i g3 = _mm512_sub_epi32(_mm512_xor_si512(_mm512_add_epi32(s3.v[2], s4.v[2]), s1.v[1]), s2.v[2]);
-        const __m512i g4 = _mm512_add_epi32(_mm512_sub_epi32(_mm512_xor_si512(s4.v[3], s1.v[2]), s2.v[3]), s3.v[3]);
-        h = _mm512_ternarylogic_epi32(h, g1, g2, 0x96);
-        h = _mm512_ternarylogic_epi32(h, g3, g4, 0x96);
+        // Position p's values, looked up by table and r.
+        const __m512i v[15] = {s2.v[0], s3.v[0], s4.v[0], s2.v[1], s3.v[1], s4.v[1], s1.v[0], s3.v[2],
+                               s4.v[2], s1.v[1], s2.v[2], s4.v[3], s1.v[2], s2.v[3], s3.v[3]};
+        h = mixPositions(h, v);
     }
     return xorOfLanes(h) ^ byteBlocksScalar(b, blocks - k);
 }
@@ -299,15 +308,10 @@ __attribute__((target("avx512f,avx512bw"))) std::uint32_t byteBlocksAvx512Bw(con
         const PairValues v8v11 = lookUpWords(wordIndex(q, 8, 11), planes.plane[3]);
         const PairValues v6v9 = lookUpWords(wordIndex(q, 6, 9), planes.plane[0]);
         const PairValues v12 = lookUpWords(wordIndex(q, 12, 12), planes.plane[0]);
-        const __m512i g1 = _mm512_add_epi32(_mm512_xor_si512(v0v3.first, v1v4.first), v2v5.first);
-        const __m512i g2 =
-            _mm512_xor_si512(_mm512_add_epi32(_mm512_sub_epi32(v0v3.second, v1v4.second), v2v5.second), v6v9.first);
-        const __m512i g3 =
-            _mm512_sub_epi32(_mm512_xor_si512(_mm512_add_epi32(v7v14.first, v8v11.first), v6v9.second), v10v13.first);
-        const __m512i g4 =
-            _mm512_add_epi32(_mm512_sub_epi32(_mm512_xor_si512(v8v11.second, v12.first), v10v13.second), v7v14.second);
-        h = _mm512_ternarylogic_epi32(h, g1, g2, 0x96);
-        h = _mm512_ternarylogic_epi32(h, g3, g4, 0x96);
+        const __m512i v[15] = {v0v3.first,   v1v4.first,  v2v5.first,  v0v3.second,   v1v4.second,
+                               v2v5.second,  v6v9.first,  v7v14.first, v8v11.first,   v6v9.second,
+                               v10v13.first, v8v11.second, v12.first,  v10v13.second, v7v14.second};
+        h = mixPositions(h, v);
     }
     return xorOfLanes(h) ^ byteBlocksScalar(b, blocks - k);
 }
