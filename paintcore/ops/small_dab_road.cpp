@@ -25,8 +25,8 @@ namespace {
 // and is passed over. Where the page row has room, the last group of four
 // runs past the dab's width with the coverage there taken as zero. `lead` is
 // the dab's column within its group of four page pixels (-1 when the page
-// rows are not made of whole groups). Inline in both its callers: a run's
-// dabs come through the shorter.
+// rows are not made of whole groups). Inline, as lerpDabOnPage in both its
+// callers: a run's dabs come through the shorter.
 [[gnu::always_inline]] inline void lerpDabRows(uint32_t* dst, int pageWidth, int roomRight, int lead, uint32_t colour,
                                                const uint8_t* coverage, int coverageStride, int coverageRoom, int width,
                                                int height, uint32_t g)
@@ -72,6 +72,30 @@ namespace {
             if (coverage[k] != 0)
                 dst[k] = PixelCoverageLerp(colour, dst[k], coverage[k], g);
     }
+}
+
+// lerpDabRows for a dab's part on a page: `dstX`, `dstY` its place on the
+// page, `coverage` its first coverage byte, readable for `coverageRoom`
+// bytes a row.
+[[gnu::always_inline]] inline void lerpDabOnPage(void* pixels, int pageWidth, int dstX, int dstY, uint32_t colour,
+                                                 const uint8_t* coverage, int coverageStride, int coverageRoom,
+                                                 int width, int height, uint32_t g)
+{
+    lerpDabRows(static_cast<uint32_t*>(pixels) + long(dstY) * pageWidth + dstX, pageWidth, pageWidth - dstX,
+                pageWidth % 4 == 0 ? dstX & 3 : -1, colour, coverage, coverageStride, coverageRoom, width, height, g);
+}
+
+// The dither value a flat-colour lerp takes, marking it used.
+inline uint32_t takeDitherValue(DitherState& dither)
+{
+    dither.ditherUsed = true;
+    return BitReverse8(dither.ditherCounter) & 0xffu;
+}
+
+// True when the dab lies whole on the page whose corner is (x, y).
+inline bool liesOnPage(const SmallDab& dab, int x, int y, int pageWidth, int pageHeight)
+{
+    return dab.x >= x && dab.y >= y && dab.x + dab.width <= x + pageWidth && dab.y + dab.height <= y + pageHeight;
 }
 
 }  // namespace
@@ -162,17 +186,13 @@ int SoftPaintOps::composite_next_dab(const SmallDab& dab)
     // composite_fitting_dab would find again is taken from its first dab.
     const HeldPage& last = heldPages[heldCount - 1];
     if (flatRun.source != dab.source || flatRun.throughMask != dab.throughMask || stampFlatColour == 0 ||
-        dab.x < last.x || dab.y < last.y || dab.x + dab.width > last.x + heldPageWidth ||
-        dab.y + dab.height > last.y + heldPageHeight)
+        !liesOnPage(dab, last.x, last.y, heldPageWidth, heldPageHeight))
         return composite_fitting_dab(dab);
     DitherState& dither = *flatRun.dither;
     dither.advance();
-    dither.ditherUsed = true;
-    const uint32_t g = BitReverse8(dither.ditherCounter) & 0xffu;
-    const int pw = heldPageWidth, dstX = dab.x - last.x, dstY = dab.y - last.y;
-    lerpDabRows(static_cast<uint32_t*>(last.pixels) + long(dstY) * pw + dstX, pw, pw - dstX,
-                pw % 4 == 0 ? dstX & 3 : -1, flatRun.colour, dab.coverage, dab.coverageStride, dab.coverageStride,
-                dab.width, dab.height, g);
+    const uint32_t g = takeDitherValue(dither);
+    lerpDabOnPage(last.pixels, heldPageWidth, dab.x - last.x, dab.y - last.y, flatRun.colour, dab.coverage,
+                  dab.coverageStride, dab.coverageStride, dab.width, dab.height, g);
     add_damage_deferred(ilTile(dab.x, dab.y, 0, dab.width, dab.height, 1));
     ++smallDabsDrawn;
     return 0;
@@ -228,8 +248,7 @@ int SoftPaintOps::composite_fitting_dab(const SmallDab& dab)
     // Most dabs land wholly on the page the last one used, which held_page
     // would find last in the list and leave there.
     const HeldPage& last = heldPages[heldCount > 0 ? heldCount - 1 : 0];
-    if (heldCount > 0 && dab.x >= last.x && dab.y >= last.y && dab.x + dab.width <= last.x + pw &&
-        dab.y + dab.height <= last.y + ph) {
+    if (heldCount > 0 && liesOnPage(dab, last.x, last.y, pw, ph)) {
         parts[count++] = Part{last.pixels, last.x, last.y};
     } else {
         const int firstX = FloorToGrid(dab.x, pw), lastX = FloorToGrid(dab.x + dab.width - 1, pw);
@@ -252,8 +271,7 @@ int SoftPaintOps::composite_fitting_dab(const SmallDab& dab)
     flatRun = FlatRun{};
     if (flatLerp) {
         // The flat colour under a coverage lerp, as the dispatch does it.
-        dither.ditherUsed = true;
-        g = BitReverse8(dither.ditherCounter) & 0xffu;
+        g = takeDitherValue(dither);
         std::memcpy(&colour, source->paint, 4);
         // Fixed bounds are looked at for every dab.
         if (!heldHasBounds)
@@ -275,9 +293,8 @@ int SoftPaintOps::composite_fitting_dab(const SmallDab& dab)
         const int dstX = piece.x - part.pageX, dstY = piece.y - part.pageY;
         const int ox = piece.x - dab.x, oy = piece.y - dab.y;
         if (flatLerp) {
-            lerpDabRows(static_cast<uint32_t*>(part.pixels) + long(dstY) * pw + dstX, pw, pw - dstX,
-                        pw % 4 == 0 ? dstX & 3 : -1, colour, dab.coverage + long(oy) * dab.coverageStride + ox,
-                        dab.coverageStride, dab.coverageStride - ox, piece.nx, piece.ny, g);
+            lerpDabOnPage(part.pixels, pw, dstX, dstY, colour, dab.coverage + long(oy) * dab.coverageStride + ox,
+                          dab.coverageStride, dab.coverageStride - ox, piece.nx, piece.ny, g);
         } else {
             composite_rect(dstX, dstY, piece.nx, piece.ny, part.pixels, pw, heldTargetChannels, writeMask,
                            source->paint, source->stride, srcChannels, ox, oy, dab.coverage, dab.coverageStride, ox, oy,
