@@ -5,8 +5,9 @@
 // the brush comes back, the document saved as PNG (read back by PIL) shows
 // the same, and Edit > Undo puts the layer and the saved file back pixel for
 // pixel.
-// The tool pane that shows the warp tool's button is not built, so the test
-// makes the tool current through the tool manager, as that button will.
+// No button, menu item or hot key makes the warp tool current (the tool
+// layout has no row for it), so the test makes it current through the tool
+// manager.
 #include "app/commands/command_ids.h"
 #include "app/program/sketch_window.h"
 #include "app/program/tests/main_frame_start.h"
