@@ -11,31 +11,30 @@ namespace {
 size_t roundedRecordSize(size_t size) { return size < 4 ? 4 : size; }
 }  // namespace
 
-FixedRecordPool::FixedRecordPool(size_t size, int perBlock)
+FixedRecordPool::FixedRecordPool(size_t size, int perBlock, Guard guard)
     : recordSize(roundedRecordSize(size)),
       blockSize(roundedRecordSize(size) * size_t(perBlock) + sizeof(BlockHeader)),
       recordsPerBlock(perBlock),
-      blockAllocator(&std::malloc)
+      blockAllocator(&std::malloc),
+      guard(guard)
 {}
 
 void* FixedRecordPool::Alloc()
 {
     kyThread::MutexLock lock(&mutex, true);
-    lock.lock();
+    if (guard == Guard::Own)
+        lock.lock();
     if (freeHead) {
         void* record = freeHead;
         freeHead = *static_cast<void**>(record);
         --freeLength;
         ++inUseCount;
-        lock.unlock();
         return record;
     }
     if (!blockHead || blockHead->carved >= uint32_t(recordsPerBlock)) {
         auto* block = static_cast<BlockHeader*>(blockAllocator(blockSize));
-        if (!block) {
-            lock.unlock();
+        if (!block)
             return nullptr;
-        }
         block->carved = 0;
         block->previous = blockHead;
         blockHead = block;
@@ -44,7 +43,6 @@ void* FixedRecordPool::Alloc()
     void* record = reinterpret_cast<char*>(blockHead) + sizeof(BlockHeader) + recordSize * blockHead->carved;
     ++blockHead->carved;
     ++inUseCount;
-    lock.unlock();
     return record;
 }
 
@@ -53,13 +51,13 @@ bool FixedRecordPool::Free(void* record)
     if (!record)
         return true;
     kyThread::MutexLock lock(&mutex, true);
-    lock.lock();
+    if (guard == Guard::Own)
+        lock.lock();
     assert(inUseCount > 0);
     *static_cast<void**>(record) = freeHead;
     freeHead = record;
     ++freeLength;
     --inUseCount;
-    lock.unlock();
     return true;
 }
 

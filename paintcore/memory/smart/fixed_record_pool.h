@@ -12,8 +12,11 @@
 class FixedRecordPool {
 public:
     using BlockAllocator = void* (*)(size_t bytes);
+    // Who keeps two threads out of the pool at once: its own mutex, or a
+    // lock every caller already holds.
+    enum class Guard { Own, Caller };
 
-    FixedRecordPool(size_t recordSize, int recordsPerBlock);
+    FixedRecordPool(size_t recordSize, int recordsPerBlock, Guard guard = Guard::Own);
     FixedRecordPool(const FixedRecordPool&) = delete;
     FixedRecordPool& operator=(const FixedRecordPool&) = delete;
 
@@ -46,6 +49,7 @@ private:
     int inUseCount = 0;
     int freeLength = 0;
     BlockAllocator blockAllocator;
+    Guard guard;
     kyThread::Mutex mutex{true};
 };
 

@@ -73,7 +73,8 @@ private:
 // unlock reaches it even if the directory entry has changed since. Records
 // come from a pool of their own: a stroke or a fill locks and unlocks a page
 // for every few rows it writes, and the general allocator's cost per lock
-// showed.
+// showed. They are made and dropped only with the page locks held, which
+// keep other threads out of the pool too.
 class SmartLockedPage final : public ilPage {
 public:
     SmartLockedPage(int x, int y, int c, SmartPage* page) : ilPage(x, y, 0, c, page->pixels), page(page) {}
@@ -85,7 +86,8 @@ public:
 private:
     static FixedRecordPool& pool()
     {
-        static FixedRecordPool* records = new FixedRecordPool(sizeof(SmartLockedPage), 64);
+        static FixedRecordPool* records =
+            new FixedRecordPool(sizeof(SmartLockedPage), 64, FixedRecordPool::Guard::Caller);
         return *records;
     }
 };

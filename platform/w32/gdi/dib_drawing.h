@@ -8,5 +8,8 @@ namespace w32::detail {
 
 // The rows drawn, or 0 for a bad context, header or memory.
 int drawDibBits(HDC hdc, BlitRect to, BlitRect from, const void* bits, const BITMAPINFO* info, DWORD rop, bool stretch);
+// The same with the user lock already held.
+int drawDibBitsLocked(HDC hdc, BlitRect to, BlitRect from, const void* bits, const BITMAPINFO* info, DWORD rop,
+                      bool stretch);
 
 }  // namespace w32::detail

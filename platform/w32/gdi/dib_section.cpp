@@ -94,6 +94,12 @@ namespace detail {
 int drawDibBits(HDC hdc, BlitRect to, BlitRect from, const void* bits, const BITMAPINFO* info, DWORD rop, bool stretch)
 {
     UserLock lock;
+    return drawDibBitsLocked(hdc, to, from, bits, info, rop, stretch);
+}
+
+int drawDibBitsLocked(HDC hdc, BlitRect to, BlitRect from, const void* bits, const BITMAPINFO* info, DWORD rop,
+                      bool stretch)
+{
     PixelSurface source;
     DeviceContext* dc = findDc(hdc);
     DrawTarget target;

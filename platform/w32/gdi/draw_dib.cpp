@@ -36,15 +36,15 @@ BOOL DrawDibClose(HDRAWDIB handle)
 BOOL DrawDibDraw(HDRAWDIB handle, HDC hdc, int x, int y, int width, int height, const BITMAPINFOHEADER* header,
                  const void* bits, int sx, int sy, int sw, int sh, UINT)
 {
-    {
-        UserLock lock;
-        if (!drawDibTable().find(fromHandle(handle)) || !header)
-            return FALSE;
-    }
+    // One lock for the handle's check and the drawing: a frame draws this
+    // once for every paint.
+    UserLock lock;
+    if (!drawDibTable().find(fromHandle(handle)) || !header)
+        return FALSE;
     // The colour table, when there is one, follows the header.
     const auto* info = reinterpret_cast<const BITMAPINFO*>(header);
-    return drawDibBits(hdc, BlitRect{x, y, width, height}, BlitRect{sx, sy, sw, sh}, bits, info, SRCCOPY,
-                       sw != width || sh != height)
+    return drawDibBitsLocked(hdc, BlitRect{x, y, width, height}, BlitRect{sx, sy, sw, sh}, bits, info, SRCCOPY,
+                             sw != width || sh != height)
                ? TRUE
                : FALSE;
 }

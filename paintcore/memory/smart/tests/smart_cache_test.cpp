@@ -42,16 +42,24 @@ TEST(SmartBudget, SetMaxCacheSizeKeepsFloorAndBudget)
     EXPECT_EQ(cache->maxCacheBytes(), 32u << 20) << "limited by the 32 MB budget";
 }
 
+// Alike whether the pool's own mutex or its callers' lock guards it.
 TEST(RecordPool, RaisesTinyRecordsAndReusesFreedOnes)
 {
-    static FixedRecordPool pool(2, 64);  // pools never give their blocks back
-    EXPECT_EQ(pool.recordBytes(), 4u);
-    void* a = pool.Alloc();
-    void* b = pool.Alloc();
-    EXPECT_EQ(static_cast<char*>(b) - static_cast<char*>(a), 4);
-    pool.Free(a);
-    EXPECT_EQ(pool.Alloc(), a);
-    EXPECT_EQ(pool.inUse(), 2);
+    // Pools never give their blocks back.
+    static FixedRecordPool own(2, 64, FixedRecordPool::Guard::Own);
+    static FixedRecordPool byCaller(2, 64, FixedRecordPool::Guard::Caller);
+    for (FixedRecordPool* pool : {&own, &byCaller}) {
+        SCOPED_TRACE(pool == &own ? "own mutex" : "caller's lock");
+        EXPECT_EQ(pool->recordBytes(), 4u);
+        void* a = pool->Alloc();
+        void* b = pool->Alloc();
+        EXPECT_EQ(static_cast<char*>(b) - static_cast<char*>(a), 4);
+        pool->Free(a);
+        EXPECT_EQ(pool->freeCount(), 1);
+        EXPECT_EQ(pool->Alloc(), a);
+        EXPECT_EQ(pool->inUse(), 2);
+        EXPECT_EQ(pool->freeCount(), 0);
+    }
 }
 
 TEST(RecordPool, ExhaustionIsReportedNotWrittenThrough)
