@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 namespace paintcore {
 
@@ -69,9 +70,32 @@ struct WorkerCrew::Shared {
     void* data = nullptr;
     std::atomic<bool> stopping{false};
 
+    // Each thread sleeps on a bed of its own, so that the threads a job
+    // wakes start together instead of taking one lock in turn.
+    struct Bed {
+        std::mutex lock;
+        std::condition_variable wake;
+        bool woken = false;  // under the bed's lock
+    };
+    std::unique_ptr<Bed[]> beds;
+
     std::mutex lock;
-    std::condition_variable wake, finished;
-    int sleepers = 0;  // under the lock
+    std::condition_variable finished;
+    std::vector<int> asleep;  // the seats whose threads sleep, under the lock
+
+    explicit Shared(int helpers) : beds(new Bed[std::size_t(std::max(helpers, 0))])
+    {
+        asleep.reserve(std::size_t(std::max(helpers, 0)));
+    }
+
+    static void Rouse(Bed& bed)
+    {
+        {
+            const std::lock_guard<std::mutex> hold(bed.lock);
+            bed.woken = true;
+        }
+        bed.wake.notify_one();
+    }
 
     // A thread's hold on the state it shares: the last one out, or the
     // crew, lets it go.
@@ -88,6 +112,7 @@ struct WorkerCrew::Shared {
 
     void Loop(int seat)
     {
+        Bed& bed = beds[std::size_t(seat - 1)];
         uint64_t seen = 0;
         for (;;) {
             const auto next = [&] {
@@ -95,10 +120,21 @@ struct WorkerCrew::Shared {
                        NumberOf(state.load(std::memory_order_acquire)) != seen;
             };
             if (!Watch(next)) {
-                std::unique_lock<std::mutex> hold(lock);
-                ++sleepers;
-                wake.wait(hold, next);
-                --sleepers;
+                bool sleeps = false;
+                {
+                    const std::lock_guard<std::mutex> hold(lock);
+                    if (!next()) {
+                        asleep.push_back(seat);
+                        sleeps = true;
+                    }
+                }
+                if (sleeps) {
+                    // Woken by a job that wants this thread, or by the
+                    // crew's end; taken off the list by whoever woke it.
+                    std::unique_lock<std::mutex> hold(bed.lock);
+                    bed.wake.wait(hold, [&bed] { return bed.woken; });
+                    bed.woken = false;
+                }
             }
             if (stopping.load(std::memory_order_acquire))
                 return;
@@ -123,7 +159,7 @@ struct WorkerCrew::Shared {
     }
 };
 
-WorkerCrew::WorkerCrew(int helpers, LongWait longWait) : shared(std::make_shared<Shared>()), longWait(longWait)
+WorkerCrew::WorkerCrew(int helpers, LongWait longWait) : shared(std::make_shared<Shared>(helpers)), longWait(longWait)
 {
     for (int i = 0; i < helpers; ++i) {
         auto* seat = new Shared::Seat{shared, size + 1};
@@ -142,7 +178,9 @@ WorkerCrew::~WorkerCrew()
 {
     shared->stopping.store(true, std::memory_order_release);
     const std::lock_guard<std::mutex> hold(shared->lock);
-    shared->wake.notify_all();
+    for (const int seat : shared->asleep)
+        Shared::Rouse(shared->beds[std::size_t(seat - 1)]);
+    shared->asleep.clear();
 }
 
 void WorkerCrew::RunAlongside(Job job, void* data, int helpers)
@@ -161,13 +199,12 @@ void WorkerCrew::RunAlongside(Job job, void* data, int helpers)
         // Threads still watching join by themselves; as many sleepers are
         // woken as the job wants beyond them.
         const std::lock_guard<std::mutex> hold(s.lock);
-        const int awake = size - s.sleepers;
-        const int wanted = std::min(std::min(helpers, size) - awake, s.sleepers);
-        if (wanted >= s.sleepers)
-            s.wake.notify_all();
-        else
-            for (int i = 0; i < wanted; ++i)
-                s.wake.notify_one();
+        const int sleepers = int(s.asleep.size());
+        const int wanted = std::min(std::min(helpers, size) - (size - sleepers), sleepers);
+        for (int i = 0; i < wanted; ++i) {
+            Shared::Rouse(s.beds[std::size_t(s.asleep.back() - 1)]);
+            s.asleep.pop_back();
+        }
     }
     const auto start = std::chrono::steady_clock::now();
     job(data, 0);
