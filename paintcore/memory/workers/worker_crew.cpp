@@ -36,6 +36,7 @@ uint64_t WantedOf(uint64_t state) { return (state >> kWantedShift) & kRuns; }
 // a short pause each; every few rounds it yields, so that on a busy machine
 // the watching takes no processor another thread wants.
 constexpr int kWatchRounds = 4096;
+constexpr int kStepWatchRounds = 8 * kWatchRounds;
 constexpr int kRoundsPerYield = 16;
 
 inline void Pause()
@@ -47,9 +48,9 @@ inline void Pause()
 
 // Watches `until` for a while; true as soon as it holds.
 template <class Until>
-bool Watch(const Until& until)
+bool Watch(const Until& until, int rounds = kWatchRounds)
 {
-    for (int round = 0; round < kWatchRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         if (until())
             return true;
         if (round % kRoundsPerYield == kRoundsPerYield - 1)
@@ -69,6 +70,7 @@ struct WorkerCrew::Shared {
     Job job = nullptr;
     void* data = nullptr;
     std::atomic<bool> stopping{false};
+    int watchRounds;
 
     // Each thread sleeps on a bed of its own, so that the threads a job
     // wakes start together instead of taking one lock in turn.
@@ -83,7 +85,7 @@ struct WorkerCrew::Shared {
     std::condition_variable finished;
     std::vector<int> asleep;  // the seats whose threads sleep, under the lock
 
-    explicit Shared(int helpers) : beds(new Bed[std::size_t(std::max(helpers, 0))])
+    Shared(int helpers, int rounds) : watchRounds(rounds), beds(new Bed[std::size_t(std::max(helpers, 0))])
     {
         asleep.reserve(std::size_t(std::max(helpers, 0)));
     }
@@ -119,7 +121,7 @@ struct WorkerCrew::Shared {
                 return stopping.load(std::memory_order_acquire) ||
                        NumberOf(state.load(std::memory_order_acquire)) != seen;
             };
-            if (!Watch(next)) {
+            if (!Watch(next, watchRounds)) {
                 bool sleeps = false;
                 {
                     const std::lock_guard<std::mutex> hold(lock);
@@ -159,7 +161,9 @@ struct WorkerCrew::Shared {
     }
 };
 
-WorkerCrew::WorkerCrew(int helpers, LongWait longWait) : shared(std::make_shared<Shared>(helpers)), longWait(longWait)
+WorkerCrew::WorkerCrew(int helpers, LongWait longWait, Watching watching)
+    : shared(std::make_shared<Shared>(helpers, watching == Watching::AcrossSteps ? kStepWatchRounds : kWatchRounds)),
+      longWait(longWait)
 {
     for (int i = 0; i < helpers; ++i) {
         auto* seat = new Shared::Seat{shared, size + 1};
