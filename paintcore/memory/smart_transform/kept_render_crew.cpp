@@ -13,10 +13,12 @@ std::atomic<bool> shared{true};
 // thread that holds it, goes its own way instead of waiting.
 std::atomic<bool> taken{false};
 
+// A preview's renders come once a step, the view's compose between them.
 paintcore::WorkerCrew& keptCrew()
 {
     static paintcore::WorkerCrew crew(
-        static_cast<int>(std::max<unsigned>(kyOS::SystemInfo::instance().logicalCPUs(), 1u)) - 1);
+        static_cast<int>(std::max<unsigned>(kyOS::SystemInfo::instance().logicalCPUs(), 1u)) - 1,
+        paintcore::WorkerCrew::LongWait::ShareAgain, paintcore::WorkerCrew::Watching::AcrossSteps);
     return crew;
 }
 

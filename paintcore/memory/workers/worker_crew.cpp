@@ -7,6 +7,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 namespace paintcore {
 
@@ -35,6 +36,7 @@ uint64_t WantedOf(uint64_t state) { return (state >> kWantedShift) & kRuns; }
 // a short pause each; every few rounds it yields, so that on a busy machine
 // the watching takes no processor another thread wants.
 constexpr int kWatchRounds = 4096;
+constexpr int kStepWatchRounds = 8 * kWatchRounds;
 constexpr int kRoundsPerYield = 16;
 
 inline void Pause()
@@ -46,9 +48,9 @@ inline void Pause()
 
 // Watches `until` for a while; true as soon as it holds.
 template <class Until>
-bool Watch(const Until& until)
+bool Watch(const Until& until, int rounds = kWatchRounds)
 {
-    for (int round = 0; round < kWatchRounds; ++round) {
+    for (int round = 0; round < rounds; ++round) {
         if (until())
             return true;
         if (round % kRoundsPerYield == kRoundsPerYield - 1)
@@ -68,10 +70,34 @@ struct WorkerCrew::Shared {
     Job job = nullptr;
     void* data = nullptr;
     std::atomic<bool> stopping{false};
+    int watchRounds;
+
+    // Each thread sleeps on a bed of its own, so that the threads a job
+    // wakes start together instead of taking one lock in turn.
+    struct Bed {
+        std::mutex lock;
+        std::condition_variable wake;
+        bool woken = false;  // under the bed's lock
+    };
+    std::unique_ptr<Bed[]> beds;
 
     std::mutex lock;
-    std::condition_variable wake, finished;
-    int sleepers = 0;  // under the lock
+    std::condition_variable finished;
+    std::vector<int> asleep;  // the seats whose threads sleep, under the lock
+
+    Shared(int helpers, int rounds) : watchRounds(rounds), beds(new Bed[std::size_t(std::max(helpers, 0))])
+    {
+        asleep.reserve(std::size_t(std::max(helpers, 0)));
+    }
+
+    static void Rouse(Bed& bed)
+    {
+        {
+            const std::lock_guard<std::mutex> hold(bed.lock);
+            bed.woken = true;
+        }
+        bed.wake.notify_one();
+    }
 
     // A thread's hold on the state it shares: the last one out, or the
     // crew, lets it go.
@@ -88,17 +114,29 @@ struct WorkerCrew::Shared {
 
     void Loop(int seat)
     {
+        Bed& bed = beds[std::size_t(seat - 1)];
         uint64_t seen = 0;
         for (;;) {
             const auto next = [&] {
                 return stopping.load(std::memory_order_acquire) ||
                        NumberOf(state.load(std::memory_order_acquire)) != seen;
             };
-            if (!Watch(next)) {
-                std::unique_lock<std::mutex> hold(lock);
-                ++sleepers;
-                wake.wait(hold, next);
-                --sleepers;
+            if (!Watch(next, watchRounds)) {
+                bool sleeps = false;
+                {
+                    const std::lock_guard<std::mutex> hold(lock);
+                    if (!next()) {
+                        asleep.push_back(seat);
+                        sleeps = true;
+                    }
+                }
+                if (sleeps) {
+                    // Woken by a job that wants this thread, or by the
+                    // crew's end; taken off the list by whoever woke it.
+                    std::unique_lock<std::mutex> hold(bed.lock);
+                    bed.wake.wait(hold, [&bed] { return bed.woken; });
+                    bed.woken = false;
+                }
             }
             if (stopping.load(std::memory_order_acquire))
                 return;
@@ -123,7 +161,9 @@ struct WorkerCrew::Shared {
     }
 };
 
-WorkerCrew::WorkerCrew(int helpers, LongWait longWait) : shared(std::make_shared<Shared>()), longWait(longWait)
+WorkerCrew::WorkerCrew(int helpers, LongWait longWait, Watching watching)
+    : shared(std::make_shared<Shared>(helpers, watching == Watching::AcrossSteps ? kStepWatchRounds : kWatchRounds)),
+      longWait(longWait)
 {
     for (int i = 0; i < helpers; ++i) {
         auto* seat = new Shared::Seat{shared, size + 1};
@@ -142,7 +182,9 @@ WorkerCrew::~WorkerCrew()
 {
     shared->stopping.store(true, std::memory_order_release);
     const std::lock_guard<std::mutex> hold(shared->lock);
-    shared->wake.notify_all();
+    for (const int seat : shared->asleep)
+        Shared::Rouse(shared->beds[std::size_t(seat - 1)]);
+    shared->asleep.clear();
 }
 
 void WorkerCrew::RunAlongside(Job job, void* data, int helpers)
@@ -161,13 +203,12 @@ void WorkerCrew::RunAlongside(Job job, void* data, int helpers)
         // Threads still watching join by themselves; as many sleepers are
         // woken as the job wants beyond them.
         const std::lock_guard<std::mutex> hold(s.lock);
-        const int awake = size - s.sleepers;
-        const int wanted = std::min(std::min(helpers, size) - awake, s.sleepers);
-        if (wanted >= s.sleepers)
-            s.wake.notify_all();
-        else
-            for (int i = 0; i < wanted; ++i)
-                s.wake.notify_one();
+        const int sleepers = int(s.asleep.size());
+        const int wanted = std::min(std::min(helpers, size) - (size - sleepers), sleepers);
+        for (int i = 0; i < wanted; ++i) {
+            Shared::Rouse(s.beds[std::size_t(s.asleep.back() - 1)]);
+            s.asleep.pop_back();
+        }
     }
     const auto start = std::chrono::steady_clock::now();
     job(data, 0);

@@ -43,9 +43,20 @@ public:
         StayAlone,
     };
 
+    // How long a thread watches for the next job before it sleeps.
+    enum class Watching {
+        // A short while: enough for jobs that follow one another closely.
+        Briefly,
+        // Long enough to span a step of a gesture, for an owner whose jobs
+        // come once a step with other work between them: a sleeper costs
+        // the caller a wake-up, a system call that may take as long as a
+        // good part of a job's share.
+        AcrossSteps,
+    };
+
     // Up to `helpers` threads; fewer when some cannot be started (see
     // StartThread).
-    explicit WorkerCrew(int helpers, LongWait longWait = LongWait::ShareAgain);
+    explicit WorkerCrew(int helpers, LongWait longWait = LongWait::ShareAgain, Watching watching = Watching::Briefly);
     // Tells every thread to stop; does not wait for them.
     ~WorkerCrew();
     WorkerCrew(const WorkerCrew&) = delete;

@@ -42,18 +42,22 @@ void drain(void* data, int seat)
     --w.inside;
 }
 
+// However long its threads watch between jobs.
 TEST(WorkerCrew, EveryJobIsDoneOnceAndNoRunOutlivesTheCall)
 {
-    WorkerCrew crew(7);
-    ASSERT_LE(crew.Size(), 7);
-    for (int round = 0; round < 3000; ++round) {
-        Work work;
-        work.slow = round % 3 == 0;
-        crew.RunAlongside(drain, &work, round % 9);
-        EXPECT_EQ(work.inside.load(), 0) << "round " << round;
-        EXPECT_EQ(work.badSeats.load(), 0) << "round " << round;
-        for (const std::atomic<int>& d : work.done)
-            ASSERT_EQ(d.load(), 1) << "round " << round;
+    for (const WorkerCrew::Watching watching : {WorkerCrew::Watching::Briefly, WorkerCrew::Watching::AcrossSteps}) {
+        SCOPED_TRACE(watching == WorkerCrew::Watching::Briefly ? "briefly" : "across steps");
+        WorkerCrew crew(7, WorkerCrew::LongWait::ShareAgain, watching);
+        ASSERT_LE(crew.Size(), 7);
+        for (int round = 0; round < 3000; ++round) {
+            Work work;
+            work.slow = round % 3 == 0;
+            crew.RunAlongside(drain, &work, round % 9);
+            EXPECT_EQ(work.inside.load(), 0) << "round " << round;
+            EXPECT_EQ(work.badSeats.load(), 0) << "round " << round;
+            for (const std::atomic<int>& d : work.done)
+                ASSERT_EQ(d.load(), 1) << "round " << round;
+        }
     }
 }
 
