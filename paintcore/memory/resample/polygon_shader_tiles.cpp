@@ -63,8 +63,9 @@ struct ListTriangles {
 };
 
 // The triangles of a grid, made from its vertices when they are wanted. A
-// cell's two triangles mostly come one after the other: a Reader keeps the
-// last cell's four vertices.
+// cell's two triangles mostly come one after the other, and the next cell
+// of its row mostly after them: a Reader keeps the last cell's four
+// vertices, and the next cell takes its left two from them.
 struct GridTriangles {
     const ShaderGrid* grid;
 
@@ -78,10 +79,15 @@ struct GridTriangles {
             if (cell != kept) {
                 const size_t cells = grid.columns - 1;
                 const size_t n = cell / cells * grid.columns + cell % cells;
-                corner[0] = grid.vertex(grid.data, n);
+                if (cell == kept + 1 && cell % cells != 0) {
+                    corner[0] = corner[1];
+                    corner[3] = corner[2];
+                } else {
+                    corner[0] = grid.vertex(grid.data, n);
+                    corner[3] = grid.vertex(grid.data, n + grid.columns);
+                }
                 corner[1] = grid.vertex(grid.data, n + 1);
                 corner[2] = grid.vertex(grid.data, n + grid.columns + 1);
-                corner[3] = grid.vertex(grid.data, n + grid.columns);
                 kept = cell;
             }
             if (k % 2 == 0)
