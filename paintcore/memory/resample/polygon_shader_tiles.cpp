@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <vector>
 
 namespace paintcore {
@@ -63,8 +64,9 @@ struct ListTriangles {
 };
 
 // The triangles of a grid, made from its vertices when they are wanted. A
-// cell's two triangles mostly come one after the other: a Reader keeps the
-// last cell's four vertices.
+// cell's two triangles mostly come one after the other, and the next cell
+// of its row mostly after them: a Reader keeps the last cell's four
+// vertices, and the next cell takes its left two from them.
 struct GridTriangles {
     const ShaderGrid* grid;
 
@@ -78,10 +80,15 @@ struct GridTriangles {
             if (cell != kept) {
                 const size_t cells = grid.columns - 1;
                 const size_t n = cell / cells * grid.columns + cell % cells;
-                corner[0] = grid.vertex(grid.data, n);
-                corner[1] = grid.vertex(grid.data, n + 1);
-                corner[2] = grid.vertex(grid.data, n + grid.columns + 1);
-                corner[3] = grid.vertex(grid.data, n + grid.columns);
+                if (cell == kept + 1 && cell % cells != 0) {
+                    corner[0] = corner[1];
+                    corner[3] = corner[2];
+                } else {
+                    read(0, n);
+                    read(3, n + grid.columns);
+                }
+                read(1, n + 1);
+                read(2, n + grid.columns + 1);
                 kept = cell;
             }
             if (k % 2 == 0)
@@ -89,6 +96,9 @@ struct GridTriangles {
             else
                 use(corner[0], corner[2], corner[3]);
         }
+        // Vertex k made straight into corner i: a copy of it would wait on
+        // the stores that made it.
+        void read(int i, size_t k) { new (&corner[i]) ShaderVertex(grid.vertex(grid.data, k)); }
         const ShaderGrid& grid;
         size_t kept = SIZE_MAX;
         ShaderVertex corner[4];
@@ -204,8 +214,9 @@ void PolygonShader::drawByTile(const Triangles& triangles) const
             // (bit 2 x row + column within the block), worked out once for
             // the chunk's two passes.
             static constexpr unsigned kAskEachTile = ~0u;
-            struct Block {
-                int firstRow, lastRow, firstColumn, lastColumn;
+            // The block is set in place by tileBlock: read back whole from a
+            // copy, its fields would wait on the stores that made them.
+            struct Block : TileBlock {
                 unsigned reached;
             };
             Block blocks[kSortChunk];
@@ -221,13 +232,12 @@ void PolygonShader::drawByTile(const Triangles& triangles) const
                 for (size_t k = first; k < end; ++k) {
                     // Most triangles lie in one tile, which their positions
                     // alone tell; the others are set up whole.
-                    TileBlock block;
                     Block& b = blocks[k - first];
-                    if (!tileBlock(reader, k, block)) {
-                        b = Block{0, -1, 0, -1, 0};
+                    if (!tileBlock(reader, k, b)) {
+                        b = Block{{0, -1, 0, -1}, 0};
                         continue;
                     }
-                    b = Block{block.firstRow, block.lastRow, block.firstColumn, block.lastColumn, kAskEachTile};
+                    b.reached = kAskEachTile;
                     low = std::min(low, tileAt(b.firstRow, b.firstColumn));
                     high = std::max(high, tileAt(b.lastRow, b.lastColumn));
                     if (b.lastRow - b.firstRow > 1 || b.lastColumn - b.firstColumn > 1)
@@ -239,7 +249,7 @@ void PolygonShader::drawByTile(const Triangles& triangles) const
                     }
                     Prepared record;
                     if (!prepare(reader, k, record)) {
-                        b = Block{0, -1, 0, -1, 0};
+                        b = Block{{0, -1, 0, -1}, 0};
                         continue;
                     }
                     b.reached = 0;
