@@ -2,6 +2,7 @@
 
 #include "paintcore/layers/layer_images.h"
 #include "paintcore/memory/image/il_data_type.h"
+#include "paintcore/memory/smart_transform/kept_render_crew.h"
 #include "paintcore/ops/blend_factor.h"
 
 #include <cstdio>
@@ -25,14 +26,18 @@ int ScaleBoxBy(ilImage* image, const ilTile& box, uint8_t a)
 
 void Layer::ShrinkWrap(bool pageGranular, bool flag)
 {
+    // A preview moves its layer at every step, and the picture it drew at
+    // the last one is read whole: the render's kept threads, awake between
+    // steps, share the reads.
+    const KeptRenderCrew crew;
     for (ilImage* image : {colorImage.get(), stencilImage.get()}) {
         ilSmartImage* smart = ilSmartImage::isSmartImage(image);
         if (!smart)
             continue;
         if (pageGranular)
-            smart->compactPages();
+            smart->compactPages(crew.get());
         else
-            smart->shrinkWrap(flag);
+            smart->shrinkWrap(flag, crew.get());
     }
 }
 

@@ -3,8 +3,10 @@
 #include "paintcore/memory/image/il_data_type.h"
 #include "paintcore/memory/smart/smart_fault.h"
 #include "paintcore/memory/smart/smart_image_cache.h"
+#include "paintcore/memory/workers/worker_crew.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <string_view>
 
@@ -27,6 +29,56 @@ SmartPageDirectory* smartImagePages(ilImage* image)
 
 // A directory whose seed is a smart image shares that image's pages.
 const bool kSharesSmartSeedPages = (SmartPageDirectory::pagesOfSmartImage = &smartImagePages, true);
+
+struct WalkedPage {
+    SmartPageRef* entry;
+    int x, y;
+};
+
+// The whole-page reads of a compaction, made before it changes any page:
+// a read only looks at pixels, so the crew's threads share them, and the
+// compaction's own pass in page order takes the answers.
+struct WordReads {
+    std::vector<const SmartPage*> pages;  // null: read by the compaction
+    std::vector<SmartImageCache::WordScan> answers;
+    std::atomic<size_t> next{0};
+
+    bool known(size_t i) const { return i < pages.size() && pages[i]; }
+    void readAhead(const std::vector<WalkedPage>& walked, paintcore::WorkerCrew* crew);
+
+    static void run(void* data, int)
+    {
+        WordReads* reads = static_cast<WordReads*>(data);
+        for (size_t i; (i = reads->next.fetch_add(1, std::memory_order_relaxed)) < reads->pages.size();)
+            if (reads->pages[i])
+                reads->answers[i] = SmartImageCache::ScanWords(reads->pages[i]);
+    }
+};
+
+void WordReads::readAhead(const std::vector<WalkedPage>& walked, paintcore::WorkerCrew* crew)
+{
+    if (!crew || crew->Size() == 0)
+        return;
+    // A whole page is read in about a microsecond: a thread earns its
+    // wake-up with a few of them.
+    constexpr size_t kPagesPerThread = 8;
+    pages.resize(walked.size(), nullptr);
+    size_t count = 0;
+    for (size_t i = 0; i < walked.size(); ++i) {
+        const SmartPage* page = walked[i].entry->page;
+        if (page && page->valid() && SmartImageCache::ReadsWordsWhole(page)) {
+            pages[i] = page;
+            ++count;
+        }
+    }
+    const int helpers = int(std::min<size_t>(size_t(crew->Size()), count / kPagesPerThread));
+    if (helpers == 0) {
+        pages.clear();
+        return;
+    }
+    answers.resize(walked.size());
+    crew->RunAlongside(&WordReads::run, this, helpers);
+}
 
 }  // namespace
 
@@ -208,7 +260,7 @@ void ilSmartImage::captureSeedPages()
     SmartPageWalk walk(directory, validBox.x, validBox.y, validBox.nx, validBox.ny, true, false);
 }
 
-void ilSmartImage::compactPages()
+void ilSmartImage::compactPages(paintcore::WorkerCrew* crew)
 {
     if (!sidCheck(directory.fillPage && directory.fillPage->page))
         return;
@@ -218,12 +270,23 @@ void ilSmartImage::compactPages()
     ilTile kept(0, 0, 0, 0, 0, 0);
     {
         SmartPageWalk walk(directory, validBox.x, validBox.y, validBox.nx, validBox.ny, false, false);
+        std::vector<WalkedPage> pages;
+        pages.reserve(size_t(walk.count()));
         int px, py;
-        while (SmartPageRef* entry = walk.Next(px, py)) {
-            entry->scan(nullptr);
+        while (SmartPageRef* entry = walk.Next(px, py))
+            pages.push_back({entry, px, py});
+        WordReads read;
+        read.readAhead(pages, crew);
+        SmartImageCache* cache = SmartImageCache::Instance();
+        for (size_t i = 0; i < pages.size(); ++i) {
+            SmartPageRef* entry = pages[i].entry;
+            if (read.known(i))
+                cache->CompactPage(entry->page, &read.answers[i]);
+            else
+                entry->scan(nullptr);
             if (entry->isSolid() && pixelIsFill(entry->solidValue()))
                 continue;
-            kept = ilTile::unite(kept, ilTile(px, py, 0, kSmartPageSide, kSmartPageSide, 1));
+            kept = ilTile::unite(kept, ilTile(pages[i].x, pages[i].y, 0, kSmartPageSide, kSmartPageSide, 1));
         }
     }
     setValidBox(ilTile::intersect(validBox, kept), true);

@@ -17,6 +17,7 @@ class ilMBMemoryImg;
 namespace paintcore {
 class ResampleFilter;
 struct ShaderTriangle;
+class WorkerCrew;
 }  // namespace paintcore
 namespace ky {
 template <typename T>
@@ -104,8 +105,10 @@ public:
     // Page-level work and content analysis.
     void realizeBox(const ilTile* box);
     void captureSeedPages();
-    void compactPages();
-    bool shrinkWrap(bool force);
+    // With `crew`, the pages that must be read whole are read on its
+    // threads too; the outcome is the same.
+    void compactPages(paintcore::WorkerCrew* crew = nullptr);
+    bool shrinkWrap(bool force, paintcore::WorkerCrew* crew = nullptr);
     bool rowIsFill(int y);
     bool columnIsFill(int x);
     bool isAllSolid(const ilTile& box, bool skipScan);

@@ -43,7 +43,7 @@ void ilSmartImage::resetValidBox()
     markDirty(1);
 }
 
-bool ilSmartImage::shrinkWrap(bool force)
+bool ilSmartImage::shrinkWrap(bool force, paintcore::WorkerCrew* crew)
 {
     sidCheck(checkValid());
     refresh();
@@ -58,7 +58,7 @@ bool ilSmartImage::shrinkWrap(bool force)
             return true;
         }
         remembered = validBox;
-        compactPages();
+        compactPages(crew);
         ilTile& v = validBox;
         if (v.empty()) {
             resetValidBox();

@@ -289,7 +289,20 @@ void SmartImageCache::RemoveFromScanList(SmartPage* page)
     validate();
 }
 
-int SmartImageCache::CompactPage(SmartPage* page)
+bool SmartImageCache::ReadsWordsWhole(const SmartPage* page)
+{
+    return page->state == PageInMemory && page->clean == 0 && !page->isPinned() && page->bytesPerPixel == 4 &&
+           page->alphaClass == AlphaMixed;
+}
+
+SmartImageCache::WordScan SmartImageCache::ScanWords(const SmartPage* page)
+{
+    WordScan scan;
+    scan.uniform = pageUniformOrAlphaClass(static_cast<const uint32_t*>(page->pixels), &scan.alphaClass);
+    return scan;
+}
+
+int SmartImageCache::CompactPage(SmartPage* page, const WordScan* known)
 {
     if (page->state == PageSolid)
         return 1;
@@ -300,12 +313,13 @@ int SmartImageCache::CompactPage(SmartPage* page)
         // A page of words whose class is to be found takes both answers
         // from one pass (a page with a little paint on clear is read up
         // to its first painted row once, not twice).
-        int alphaClass = AlphaMixed;
-        const bool bothAtOnce = page->bytesPerPixel == 4 && page->alphaClass == AlphaMixed;
-        const bool uniform = bothAtOnce
-                                 ? pageUniformOrAlphaClass(static_cast<const uint32_t*>(page->pixels), &alphaClass) != 0
-                                 : pageIsUniform(page->pixels, page->bytesPerPixel, nullptr) != 0;
-        if (uniform) {
+        const bool bothAtOnce = ReadsWordsWhole(page);
+        WordScan scan;
+        if (bothAtOnce)
+            scan = known ? *known : ScanWords(page);
+        else
+            scan.uniform = pageIsUniform(page->pixels, page->bytesPerPixel, nullptr);
+        if (scan.uniform != 0) {
             const uint32_t value = page->bytesPerPixel == 4 ? *static_cast<const uint32_t*>(page->pixels)
                                                             : *static_cast<const uint8_t*>(page->pixels);
             FreePage(page);
@@ -314,7 +328,7 @@ int SmartImageCache::CompactPage(SmartPage* page)
             page->solidValue = value;
             result = 1;
         } else if (bothAtOnce) {
-            page->alphaClass = alphaClass;
+            page->alphaClass = scan.alphaClass;
         } else {
             page->ClassifyAlpha(nullptr);
         }

@@ -58,9 +58,19 @@ public:
     void RemovePinned(SmartPage* page);
     void AddToScanList(SmartPage* page);
     void RemoveFromScanList(SmartPage* page);
+    // What a compaction learns from reading a page of words whole.
+    struct WordScan {
+        int uniform = 0;
+        int alphaClass = AlphaMixed;
+    };
+    // Whether compacting the page now reads its words whole, for both
+    // answers at once; ScanWords reads them, touching nothing.
+    static bool ReadsWordsWhole(const SmartPage* page);
+    static WordScan ScanWords(const SmartPage* page);
     // A whole page with unscanned changes becomes solid when it holds one
-    // value, else has its alpha class taken; 1 when it is solid.
-    int CompactPage(SmartPage* page);
+    // value, else has its alpha class taken; 1 when it is solid. `known`,
+    // when given, is ScanWords of the page since its last write.
+    int CompactPage(SmartPage* page, const WordScan* known = nullptr);
     bool ScanOneDirty();
     // The recency step: stamp the page and move it to the head of its list.
     void MarkRecentlyUsed(SmartPage* page);
